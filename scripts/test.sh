@@ -1,0 +1,20 @@
+#!/bin/bash
+# Set-up (when needed), a build, and every test, run under Wine (and Xvfb for windows).
+# Extra arguments go to ctest (for example -R shared).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+T0=$(date +%s)
+bash scripts/build.sh
+export WINEPREFIX="${WINEPREFIX:-${ORV_CACHE:-/var/cache/orvelantrix}/wine}"
+export WINEARCH=win32 WINEDEBUG=-all
+# One wineserver for the whole run, so that the processes of a test see each other's objects.
+wineserver -p
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+set +e
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+rc=$?
+set -e
+echo "test.sh: finished in $(( $(date +%s) - T0 )) s"
+exit $rc

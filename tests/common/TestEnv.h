@@ -1,0 +1,36 @@
+// Small helpers the Windows-side tests share: where the product and scratch folders
+// are, running a program and collecting its full exit code, reading whole files.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace orvtest {
+
+// Windows path of a folder named by one of the variables CTest sets, with a
+// trailing backslash; empty when the variable is not set.
+std::wstring EnvDir(const wchar_t* name);
+std::wstring BinDir();      // the product's bin folder
+std::wstring TestBinDir();  // the test programs' folder
+std::wstring TempDir();     // a scratch folder of the running test program
+std::wstring SourceDir();   // the source tree
+
+// A fresh empty folder below TempDir() (removed first if it exists).
+std::wstring MakeScratchDir(const std::wstring& name);
+bool RemoveTree(const std::wstring& path);
+
+// Starts a program with the given command line (the program path is quoted
+// and put first), waits up to timeoutMs and returns its full exit code; on
+// time-out the process is terminated and 0xFFFFFFFF is returned.
+DWORD RunProgram(const std::wstring& exe, const std::wstring& args, DWORD timeoutMs = 60000);
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes);
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
+bool FileExists(const std::wstring& path);
+
+std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);
+
+}  // namespace orvtest
