@@ -179,10 +179,11 @@ void WriteVtsiMat(uint8_t* sector, const VtsiLayout& l) {
   out.U32(l.ifoSectors + l.menuVobSectors + l.titleVobSectors + l.ifoSectors - 1);
   out.Seek(0x1C).U32(l.ifoSectors - 1).U16(0x0011);
   out.Seek(0x80).U32(0x7FF);
-  out.Seek(0xC0).U32(l.menus ? l.ifoSectors : 0).U32(l.ifoSectors + l.menuVobSectors);
-  out.U32(l.pttSrpt).U32(l.pgcit).U32(l.menus ? l.pgciUt : 0).U32(l.tmapti);
-  out.U32(l.menus ? l.menuCAdt : 0).U32(l.menus ? l.menuAdmap : 0).U32(l.titleCAdt).U32(l.titleAdmap);
-  if (l.menus) out.Seek(0x100).Bytes(l.menuAttributes, kAttributeBlock);
+  // The menu VOB's start only when there is one: readers open the file it names.
+  out.Seek(0xC0).U32(l.menuVobSectors ? l.ifoSectors : 0).U32(l.ifoSectors + l.menuVobSectors);
+  out.U32(l.pttSrpt).U32(l.pgcit).U32(l.pgciUt).U32(l.tmapti);
+  out.U32(l.menuCAdt).U32(l.menuAdmap).U32(l.titleCAdt).U32(l.titleAdmap);
+  if (l.menuAttributesSet) out.Seek(0x100).Bytes(l.menuAttributes, kAttributeBlock);
   out.Seek(0x200).Bytes(l.titleAttributes, sizeof l.titleAttributes);
 }
 
@@ -196,8 +197,8 @@ void WriteVmgiMat(uint8_t* sector, const VmgiLayout& l) {
   out.Seek(0x3E).U16(l.titleSets);
   out.Seek(0x40).Bytes("Orvelantrix", 11);
   out.Seek(0x80).U32(l.firstPlayEnd).U32(0x400);
-  out.Seek(0xC0).U32(l.menus ? l.ifoSectors : 0).U32(l.ttSrpt).U32(l.menus ? l.pgciUt : 0);
+  out.Seek(0xC0).U32(l.menuVobSectors ? l.ifoSectors : 0).U32(l.ttSrpt).U32(l.pgciUt);
   out.Seek(0xD0).U32(l.vtsAtrt);
-  out.Seek(0xD8).U32(l.menus ? l.menuCAdt : 0).U32(l.menus ? l.menuAdmap : 0);
+  out.Seek(0xD8).U32(l.menuCAdt).U32(l.menuAdmap);
   if (l.menuAttributesSet) out.Seek(0x100).Bytes(l.menuAttributes, kAttributeBlock);
 }

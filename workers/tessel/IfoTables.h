@@ -117,9 +117,9 @@ bool WriteVtsAtrt(TableWriter& out, const std::vector<VtsAttributes>& sets);
 // Sector of every table in a title-set information file (0 when absent).
 struct VtsiLayout {
   uint32_t ifoSectors = 0, menuVobSectors = 0, titleVobSectors = 0;
-  bool menus = false;
   uint32_t pttSrpt = 0, pgcit = 0, pgciUt = 0, tmapti = 0;
   uint32_t menuCAdt = 0, menuAdmap = 0, titleCAdt = 0, titleAdmap = 0;
+  bool menuAttributesSet = false;
   uint8_t menuAttributes[kAttributeBlock] = {};
   uint8_t titleAttributes[0x200] = {};  // the title block and the rest of the sector
 };
@@ -127,7 +127,6 @@ void WriteVtsiMat(uint8_t* sector, const VtsiLayout& layout);
 
 struct VmgiLayout {
   uint32_t ifoSectors = 0, menuVobSectors = 0;
-  bool menus = false;
   uint16_t titleSets = 0;
   uint32_t ttSrpt = 0, pgciUt = 0, vtsAtrt = 0, menuCAdt = 0, menuAdmap = 0;
   uint32_t firstPlayEnd = 0;  // offset of the first-play chain's last byte
