@@ -1,7 +1,5 @@
 #include "IfoWriter.h"
 
-#include "AuthorChecks.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
@@ -10,6 +8,7 @@
 
 #include <algorithm>
 
+#include "AuthorChecks.h"
 #include "BackErrors.h"
 #include "CellAssign.h"
 #include "DvdTime.h"
@@ -328,7 +327,8 @@ bool DomainHasVobus(const DomainAttributes& domain) {
   return false;
 }
 
-// The time map of one title chain: the VOBU playing at every whole step into the chain.
+}  // namespace
+
 TimeMap BuildTimeMap(const ProgramChain& chain, int tps) {
   struct Piece {
     const SourceVob* vob;
@@ -382,6 +382,8 @@ TimeMap BuildTimeMap(const ProgramChain& chain, int tps) {
   }
   return map;
 }
+
+namespace {
 
 // Assembles tables into a file image, each at whole sectors.
 struct FileImage {

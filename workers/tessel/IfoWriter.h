@@ -38,6 +38,10 @@ int WriteVtsIfoFiles(const AuthorState& state, MenuSet& menus, PgcList& titles,
 int WriteVmgIfoFiles(const AuthorState& state, const ProgramChain* fpc, MenuSet& menus,
                      const std::string& videoTs);
 
+// The time map of one title chain: the VOBU playing at every whole time unit into it.
+struct TimeMap;
+TimeMap BuildTimeMap(const ProgramChain& chain, int ticksPerSecond);
+
 // Sectors of a domain's VOB area: the last sector of its last VOBU plus one.
 uint32_t DomainSectors(const DomainAttributes& domain);
 

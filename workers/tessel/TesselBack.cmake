@@ -2,9 +2,11 @@
 # information-file writers and the build drivers.
 add_library(orv_tessel_back STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BuildDriver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildStages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ByteCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellAssign.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ButtonInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DomainAttributeSink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DvdTime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IfoTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IfoWriter.cpp

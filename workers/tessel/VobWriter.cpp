@@ -27,8 +27,8 @@ std::string VobFileName(const std::string& base, int mode, int number) {
   return base + name;
 }
 
-VobWriter::VobWriter(const std::string& base, int mode)
-    : base_(base), mode_(mode), fileNumber_(mode == kImportTitles ? 1 : 0) {
+VobWriter::VobWriter(const std::string& base, int mode, uint32_t maxPacks)
+    : base_(base), mode_(mode), maxPacks_(maxPacks), fileNumber_(mode == kImportTitles ? 1 : 0) {
   pending_.reserve(kFlushPacks * kPack);
 }
 
@@ -36,7 +36,7 @@ VobWriter::~VobWriter() { CloseFile(); }
 
 int VobWriter::Append(const uint8_t* pack, uint32_t* sector, uint32_t* fileSector,
                       int* fileNumber) {
-  if (packsInFile_ == kMaxPacksPerVob) {
+  if (packsInFile_ == maxPacks_) {
     if (mode_ != kImportTitles) {
       ReportError(kErrMenuVobTooLarge, "%s", VobFileName(base_, mode_, fileNumber_).c_str());
       return kErrMenuVobTooLarge;

@@ -18,7 +18,8 @@ std::string VobFileName(const std::string& base, int mode, int number);
 
 class VobWriter {
  public:
-  VobWriter(const std::string& base, int mode);
+  // `maxPacks` is the size at which a file is full (smaller only in tests).
+  VobWriter(const std::string& base, int mode, uint32_t maxPacks = kMaxPacksPerVob);
   ~VobWriter();
   VobWriter(const VobWriter&) = delete;
   VobWriter& operator=(const VobWriter&) = delete;
@@ -41,6 +42,7 @@ class VobWriter {
 
   std::string base_;
   int mode_;
+  uint32_t maxPacks_;
   int fd_ = -1;
   int openNumber_ = -1;
   int fileNumber_;
