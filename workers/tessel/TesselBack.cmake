@@ -1,7 +1,6 @@
 # The back end of Tessel: program-stream import, cell assignment, navigation-pack fix-up,
 # information-file writers and the build drivers.
 add_library(orv_tessel_back STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/BuildDriver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildStages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ByteCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellAssign.cpp
