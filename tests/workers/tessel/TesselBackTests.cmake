@@ -6,3 +6,8 @@ orv_add_test(tessel_back_tests
           ${CMAKE_CURRENT_LIST_DIR}/ButtonInfoTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PsImportTest.cpp
   LIBS orv_tessel_back orv_tessel_backtestpacks orv_tessel_testsupport orv_testenv)
+
+orv_add_test_program(tessel_run WMAIN SOURCES ${CMAKE_CURRENT_LIST_DIR}/TesselRun.cpp LIBS orv_shared)
+
+orv_add_script_test(tessel_back_e2e SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tessel_e2e.sh TIMEOUT 600)
+set_tests_properties(tessel_back_e2e PROPERTIES DEPENDS "tessel_run")

@@ -1,0 +1,84 @@
+#!/bin/bash
+# Folders written by Tessel from scripts of the shapes Builder writes, read by libdvdread,
+# played by libdvdnav and listed by lsdvd.
+source "$(dirname "$0")/tessel_lib.sh"
+T=$ORV_TEST_TMP/e2e
+rm -rf "$T"
+mkdir -p "$T"
+
+# A no-menu title set of one clip (post "exit;" for the last, "call vmgm menu N;" else).
+no_menu_vts() {  # SCRIPT DEST CLIP FORMAT ASPECT POST
+  cat > "$1" <<XML
+<dvd dest="$(winpath "$2")">
+<titleset>
+<titles>
+<video format="$4" aspect="$5"/>
+<pgc>
+<vob file="$(winpath "$3")"/>
+<post>$6</post>
+</pgc>
+</titles>
+</titleset>
+</dvd>
+XML
+}
+no_menu_vmg() {  # SCRIPT DEST CLIPS
+  {
+    echo "<dvd dest=\"$(winpath "$2")\">"
+    printf '<vmgm>\n<fpc>jump vmgm menu 1;</fpc>\n<menus>\n'
+    for k in $(seq 1 "$3"); do echo "<pgc><pre>jump title $k;</pre></pgc>"; done
+    printf '</menus>\n</vmgm></dvd>'
+  } > "$1"
+}
+
+echo "== one title set, PAL 4:3, no menus"
+D=$T/one
+mkdir -p "$D"
+clip "$D/c1.mpg" pal 4:3 3
+no_menu_vts "$D/vts1.xml" "$D/out" "$D/c1.mpg" pal 4:3 "exit;"
+no_menu_vmg "$D/vmg.xml" "$D/out" 1
+tessel "$D/vts1.xml" 0x00000000 && tessel "$D/vmg.xml" 0x00000000 &&
+  check "$D/out" "titlesets 1" "titles 1" "title 1 chapters 1 seconds 3 vts 1" \
+    "vts 1 video pal 4:3 audio 1 menus no" "vmgmenus 1" "path T1C1 STOP" jumps
+lsdvd_titles "$D/out" 1
+
+echo "== three title sets, NTSC 16:9, no menus: the titles play one after another"
+D=$T/three
+mkdir -p "$D"
+for k in 1 2 3; do clip "$D/c$k.mpg" ntsc 16:9 $((k + 1)) $((300 * k)); done
+no_menu_vts "$D/vts1.xml" "$D/out" "$D/c1.mpg" ntsc 16:9 "call vmgm menu 2;"
+no_menu_vts "$D/vts2.xml" "$D/out" "$D/c2.mpg" ntsc 16:9 "call vmgm menu 3;"
+no_menu_vts "$D/vts3.xml" "$D/out" "$D/c3.mpg" ntsc 16:9 "exit;"
+no_menu_vmg "$D/vmg.xml" "$D/out" 3
+tessel "$D/vts1.xml" 0x00000000 && tessel "$D/vts2.xml" 0x00000000 &&
+  tessel "$D/vts3.xml" 0x00000000 && tessel "$D/vmg.xml" 0x00000000 &&
+  check "$D/out" "titlesets 3" "titles 3" "vmgmenus 3" \
+    "title 1 chapters 1 seconds 2 vts 1" "title 2 chapters 1 seconds 3 vts 2" "title 3 chapters 1 seconds 4 vts 3" \
+    "vts 1 video ntsc 16:9 audio 1 menus no" "vts 3 video ntsc 16:9" \
+    "path T1C1 T2C1 T3C1 STOP" jumps
+lsdvd_titles "$D/out" 3
+
+echo "== a title with chapters, PAL 16:9"
+D=$T/chapters
+mkdir -p "$D"
+clip "$D/c1.mpg" pal 16:9 5
+cat > "$D/vts1.xml" <<XML
+<dvd dest="$(winpath "$D/out")">
+<titleset>
+<titles>
+<video format="pal" aspect="16:9"/>
+<pgc>
+<vob file="$(winpath "$D/c1.mpg")" chapters="0,1.2,3"/>
+<post>exit;</post>
+</pgc>
+</titles>
+</titleset>
+</dvd>
+XML
+no_menu_vmg "$D/vmg.xml" "$D/out" 1
+tessel "$D/vts1.xml" 0x00000000 && tessel "$D/vmg.xml" 0x00000000 &&
+  check "$D/out" "titles 1" "title 1 chapters 3 cells 3 seconds 5" "vts 1 video pal 16:9" \
+    "path T1C1 T1C2 T1C3 STOP" jumps
+lsdvd_titles "$D/out" 1
+
+finish
