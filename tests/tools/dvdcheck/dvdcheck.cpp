@@ -15,7 +15,8 @@
 //   vts V video ntsc|pal 4:3|16:9 [audio N] [menus yes|no]
 //   vmgmenus N             number of video-manager menu chains
 //   path TOKEN...          what libdvdnav plays from first play: T<t>C<c> for a chapter,
-//                          VMGM<pgc> or VTSM<vts>.<pgc> for a menu cell, STOP at the end
+//                          VMGM or VTSM for a menu, press<N> for a button activated,
+//                          MENU for a menu still left waiting, STOP at the end
 //   press N                at each menu still with buttons, activate the next listed button
 //   probe X Y N            at the first menu still: the button libdvdnav finds at X,Y
 //                          (0 = none)
@@ -429,17 +430,16 @@ void ReadDisc(const std::string& folder, const Expectations& e) {
 // ---- playing ------------------------------------------------------------------------
 
 std::string Where(dvdnav_t* nav) {
-  int32_t title = 0, pgcn = 0, pgn = 0, part = 0;
-  dvdnav_current_title_program(nav, &title, &pgcn, &pgn);
+  int32_t part = 0;
   char text[48];
   if (dvdnav_is_domain_vts(nav)) {
     int32_t t = 0;
     dvdnav_current_title_info(nav, &t, &part);
     snprintf(text, sizeof text, "T%dC%d", t, part);
   } else if (dvdnav_is_domain_vmgm(nav)) {
-    snprintf(text, sizeof text, "VMGM%d", pgcn);
+    snprintf(text, sizeof text, "VMGM");
   } else if (dvdnav_is_domain_vtsm(nav)) {
-    snprintf(text, sizeof text, "VTSM%d.%d", title, pgcn);
+    snprintf(text, sizeof text, "VTSM");
   } else {
     snprintf(text, sizeof text, "FP");
   }
