@@ -4,8 +4,10 @@
 //
 //   psrepeat IN COUNT FRAME_TICKS OUT
 //
-// FRAME_TICKS is the frame time in 90 kHz ticks (3600 PAL, 3003 NTSC); the shift per
-// repetition is the clip's length rounded up to whole frames.
+// A repetition's first packs whose clock would lie before the last pack written keep the
+// last clock. FRAME_TICKS is the frame time in 90 kHz ticks (3600 PAL, 3003 NTSC); the shift per
+// repetition is the clip's picture length (first to last picture plus one frame), so
+// that the pictures of one repetition follow those of the last without a gap.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -40,7 +42,7 @@ void WritePts(uint8_t* b, uint64_t v) {
   b[4] = (uint8_t)(((v << 1) & 0xFE) | 1);
 }
 
-// Calls f(pointer to a time stamp) for every PTS and DTS of the pack's PES packets.
+// Calls f(pointer to a time stamp, stream id, is PTS) for every PTS and DTS of the pack.
 template <typename F>
 void ForEachStamp(uint8_t* pack, F f) {
   size_t pos = 14 + (pack[13] & 7);
@@ -54,8 +56,8 @@ void ForEachStamp(uint8_t* pack, F f) {
     if (end > 2048) break;
     if ((id == 0xBD || (id >= 0xC0 && id <= 0xEF)) && (pack[pos + 6] & 0xC0) == 0x80) {
       uint8_t flags = pack[pos + 7];
-      if (flags & 0x80) f(pack + pos + 9);
-      if ((flags & 0xC0) == 0xC0) f(pack + pos + 14);
+      if (flags & 0x80) f(pack + pos + 9, id, true);
+      if ((flags & 0xC0) == 0xC0) f(pack + pos + 14, id, false);
     }
     pos = end;
   }
@@ -84,26 +86,31 @@ int main(int argc, char** argv) {
   for (size_t p = 0; p < packs; ++p) {
     uint8_t* pack = &data[p * 2048];
     lastScr = ReadScr(pack + 4);
-    ForEachStamp(pack, [&](uint8_t* s) {
+    ForEachStamp(pack, [&](uint8_t* s, uint8_t id, bool isPts) {
+      if (id != 0xE0 || !isPts) return;
       uint64_t t = ReadPts(s);
       if (t < minPts) minPts = t;
       if (t > maxPts) maxPts = t;
     });
   }
-  uint64_t span = maxPts - minPts + frame;
-  if (lastScr - firstScr + 1 > span) span = lastScr - firstScr + 1;
-  uint64_t shift = (span + frame - 1) / frame * frame;
+  uint64_t shift = (maxPts - minPts + frame + frame - 1) / frame * frame;
+  (void)firstScr;
+  (void)lastScr;
 
   FILE* out = fopen(argv[4], "wb");
   if (!out) return perror(argv[4]), 1;
   std::vector<uint8_t> copy(data.size());
+  uint64_t clock = 0;  // the clock of the last pack written: it never goes back
   for (long k = 0; k < count; ++k) {
     memcpy(copy.data(), data.data(), packs * 2048);
     uint64_t offset = shift * (uint64_t)k;
     for (size_t p = 0; p < packs; ++p) {
       uint8_t* pack = &copy[p * 2048];
-      WriteScr(pack + 4, (ReadScr(pack + 4) + offset) & ((1ull << 33) - 1));
-      ForEachStamp(pack, [&](uint8_t* s) { WritePts(s, (ReadPts(s) + offset) & ((1ull << 33) - 1)); });
+      uint64_t scr = ReadScr(pack + 4) + offset;
+      if (scr < clock) scr = clock;
+      clock = scr;
+      WriteScr(pack + 4, scr & ((1ull << 33) - 1));
+      ForEachStamp(pack, [&](uint8_t* s, uint8_t, bool) { WritePts(s, (ReadPts(s) + offset) & ((1ull << 33) - 1)); });
     }
     if (fwrite(copy.data(), 2048, packs, out) != packs) return perror(argv[4]), 1;
   }

@@ -12,3 +12,4 @@ orv_add_test_program(tessel_run WMAIN SOURCES ${CMAKE_CURRENT_LIST_DIR}/TesselRu
 orv_add_script_test(tessel_back_e2e SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tessel_e2e.sh TIMEOUT 600)
 set_tests_properties(tessel_back_e2e PROPERTIES DEPENDS "tessel_run")
 orv_add_script_test(tessel_back_menus_e2e SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tessel_menus_e2e.sh TIMEOUT 600)
+orv_add_script_test(tessel_back_errors_e2e SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tessel_errors_e2e.sh TIMEOUT 600)

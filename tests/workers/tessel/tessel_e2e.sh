@@ -81,4 +81,35 @@ tessel "$D/vts1.xml" 0x00000000 && tessel "$D/vmg.xml" 0x00000000 &&
     "path T1C1 T1C2 T1C3 STOP" jumps
 lsdvd_titles "$D/out" 1
 
+echo "== a title longer than one VOB file: split at 524272 sectors"
+D=$T/large
+mkdir -p "$D"
+clip "$D/c1.mpg" pal 4:3 6
+# 1100 repetitions of a 493-pack clip: 542300 packs, 6600 s.
+"$ORV_NATIVE_BIN/psrepeat" "$D/c1.mpg" 1100 3600 "$D/long.mpg"
+cat > "$D/vts1.xml" <<XML
+<dvd dest="$(winpath "$D/out")">
+<titleset>
+<titles>
+<video format="pal" aspect="4:3"/>
+<pgc>
+<vob file="$(winpath "$D/long.mpg")" chapters="0,30:00,1:00:00"/>
+<post>exit;</post>
+</pgc>
+</titles>
+</titleset>
+</dvd>
+XML
+no_menu_vmg "$D/vmg.xml" "$D/out" 1
+tessel "$D/vts1.xml" 0x00000000 && tessel "$D/vmg.xml" 0x00000000 &&
+  check "$D/out" "titles 1" "title 1 chapters 3 cells 3 seconds 6600" "path T1C1 T1C2 T1C3 STOP" jumps
+for f in VTS_01_1.VOB:1073709056 VTS_01_2.VOB:$(((542300 - 524272) * 2048)); do
+  size=$(stat -c %s "$D/out/VIDEO_TS/${f%%:*}" 2>/dev/null || echo missing)
+  if [ "$size" != "${f#*:}" ]; then
+    echo "FAIL: ${f%%:*} is $size bytes, expected ${f#*:}"
+    FAILURES=$((FAILURES + 1))
+  fi
+done
+rm -rf "$D"  # two gigabytes
+
 finish
