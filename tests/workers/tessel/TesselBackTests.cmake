@@ -5,6 +5,7 @@ orv_add_test(tessel_back_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/BackTablesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ButtonInfoTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PsImportTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/NavPackTest.cpp
   LIBS orv_tessel_back orv_tessel_backtestpacks orv_tessel_testsupport orv_testenv)
 
 orv_add_test_program(tessel_run WMAIN SOURCES ${CMAKE_CURRENT_LIST_DIR}/TesselRun.cpp LIBS orv_shared)
