@@ -81,6 +81,40 @@ tessel "$D/vts1.xml" 0x00000000 && tessel "$D/vmg.xml" 0x00000000 &&
     "path T1C1 T1C2 T1C3 STOP" jumps
 lsdvd_titles "$D/out" 1
 
+echo "== two clips in one title, and one clip shared by two titles"
+D=$T/vobs
+mkdir -p "$D"
+clip "$D/c1.mpg" pal 4:3 2
+clip "$D/c2.mpg" pal 4:3 3 660
+cat > "$D/vts1.xml" <<XML
+<dvd dest="$(winpath "$D/out")">
+<titleset>
+<titles>
+<video format="pal" aspect="4:3"/>
+<pgc>
+<vob file="$(winpath "$D/c1.mpg")"/>
+<vob file="$(winpath "$D/c2.mpg")"/>
+<post>jump title 2;</post>
+</pgc>
+<pgc>
+<vob file="$(winpath "$D/c1.mpg")"/>
+<post>exit;</post>
+</pgc>
+</titles>
+</titleset>
+</dvd>
+XML
+no_menu_vmg "$D/vmg.xml" "$D/out" 1
+tessel "$D/vts1.xml" 0x00000000 && tessel "$D/vmg.xml" 0x00000000 &&
+  check "$D/out" "titles 2" "title 1 chapters 2 cells 2 seconds 5" "title 2 chapters 1 seconds 2" \
+    "path T1C1 T1C2 T2C1 STOP" jumps
+vob_bytes=$(stat -c %s "$D/out/VIDEO_TS/VTS_01_1.VOB")
+if [ "$vob_bytes" -ne $(( $(stat -c %s "$D/c1.mpg") + $(stat -c %s "$D/c2.mpg") )) ]; then
+  echo "FAIL: the shared clip is not imported once ($vob_bytes bytes)"
+  FAILURES=$((FAILURES + 1))
+fi
+lsdvd_titles "$D/out" 2
+
 echo "== a title longer than one VOB file: split at 524272 sectors"
 D=$T/large
 mkdir -p "$D"
