@@ -190,3 +190,44 @@ std::vector<PackView> SplitPacks(const std::string& s) {
 }
 
 }  // namespace lorimtest
+
+#include "Nollex.h"
+#include "TestEnv.h"
+
+namespace lorimtest {
+
+size_t LogMark() {
+  std::string log;
+  orvtest::ReadWholeFile(LogGetLogPathW(), log);
+  return log.size();
+}
+
+std::vector<std::string> LogLinesSince(size_t mark) {
+  std::string log;
+  orvtest::ReadWholeFile(LogGetLogPathW(), log);
+  std::vector<std::string> out;
+  size_t pos = mark;
+  while (pos < log.size()) {
+    size_t end = log.find("\r\n", pos);
+    if (end == std::string::npos) break;
+    std::string line = log.substr(pos, end - pos);
+    size_t text = line.find("] ");
+    out.push_back(text == std::string::npos ? line : line.substr(text + 2));
+    pos = end + 2;
+  }
+  return out;
+}
+
+bool LoggedSince(size_t mark, const std::string& line) {
+  for (const std::string& l : LogLinesSince(mark))
+    if (l == line) return true;
+  return false;
+}
+
+bool LoggedPrefixSince(size_t mark, const std::string& prefix) {
+  for (const std::string& l : LogLinesSince(mark))
+    if (l.compare(0, prefix.size(), prefix) == 0) return true;
+  return false;
+}
+
+}  // namespace lorimtest

@@ -29,7 +29,7 @@ struct TestImage {
     height = h;
     pixels.assign((size_t)w * h, fill);
   }
-  void Set(int x, int y, uint8_t v) { pixels[(size_t)y * width + x] = v; }
+  void Set(int x, int y, uint8_t v) { pixels.at((size_t)y * width + x) = v; }
   void FillRect(int x0, int y0, int x1, int y1, uint8_t v) {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) Set(x, y, v);
@@ -113,5 +113,15 @@ struct PackView {
   uint8_t Substream() const;  // private stream 1: the substream id byte
 };
 std::vector<PackView> SplitPacks(const std::string& stream);
+
+}  // namespace lorimtest
+
+namespace lorimtest {
+
+// The lines this program logged since the mark (text after the logger's own prefix).
+size_t LogMark();
+std::vector<std::string> LogLinesSince(size_t mark);
+bool LoggedSince(size_t mark, const std::string& line);
+bool LoggedPrefixSince(size_t mark, const std::string& prefix);
 
 }  // namespace lorimtest
