@@ -20,7 +20,7 @@ StreamName ParseStreamName(const std::string& name) {
   }
   if (!name.empty() && name[0] == '&') {
     // All the digits are the descriptor; anything else makes the name invalid.
-    if (name.size() < 2 || name.size() > 10) return s;
+    if (name.size() < 2 || name.size() > 11) return s;  // at most ten digits
     long long fd = 0;
     for (size_t i = 1; i < name.size(); ++i) {
       if (name[i] < '0' || name[i] > '9') return s;
