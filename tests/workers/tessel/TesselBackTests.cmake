@@ -11,9 +11,12 @@ orv_add_test(tessel_back_tests
 orv_add_test_program(tessel_run WMAIN SOURCES ${CMAKE_CURRENT_LIST_DIR}/TesselRun.cpp LIBS orv_shared)
 
 orv_add_script_test(tessel_back_e2e SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tessel_e2e.sh TIMEOUT 600)
-set_tests_properties(tessel_back_e2e PROPERTIES DEPENDS "tessel_run")
 orv_add_script_test(tessel_back_menus_e2e SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tessel_menus_e2e.sh TIMEOUT 600)
 orv_add_script_test(tessel_back_errors_e2e SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tessel_errors_e2e.sh TIMEOUT 600)
 
 # Benchmark program (run by bench_import.sh, not by the tests).
 orv_add_test_program(navpack_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/NavPackBench.cpp LIBS orv_tessel_back)
+
+# The end-to-end tests read Tessel's log for the lines of their own runs.
+set_tests_properties(tessel_back_e2e tessel_back_menus_e2e tessel_back_errors_e2e
+  PROPERTIES RESOURCE_LOCK tessel_log)
