@@ -83,6 +83,8 @@ int ImportDomain(DomainAttributes& domain, const std::string& base, int mode) {
       ReportError(kErrInputOpen, "%s, %s", vob.fileName.c_str(), error.c_str());
       return kErrInputOpen;
     }
+    // Unbuffered: every read goes to the pipe or file with the importer's large block.
+    setvbuf(in.Get(), nullptr, _IONBF, 0);
     if (int err = importer.ImportVob(vob, in.Get())) return err;
   }
   return out.Finish();
@@ -90,9 +92,9 @@ int ImportDomain(DomainAttributes& domain, const std::string& base, int mode) {
 
 bool HasSources(const DomainAttributes& domain) { return !domain.sources.empty(); }
 
-int FixDomain(const AuthorState& state, DomainAttributes& domain, int kind, const std::string& base, int mode) {
+int FixDomain(const AuthorState& state, DomainAttributes& domain, const std::string& base, int mode) {
   NavDomainPlan plan;
-  if (int err = BuildNavDomainPlan(state, domain, kind, base, mode, plan)) return err;
+  if (int err = BuildNavDomainPlan(state, domain, base, mode, plan)) return err;
   return FixNavPacks(plan);
 }
 
@@ -148,8 +150,8 @@ int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
 
   if (int err = WriteVtsIfoFiles(state, menus, titles, base)) return err;
   if (HasSources(ma))
-    if (int err = FixDomain(state, ma, kDomainVtsm, base, kImportTitleMenus)) return err;
-  return FixDomain(state, ta, kDomainVts, base, kImportTitles);
+    if (int err = FixDomain(state, ma, base, kImportTitleMenus)) return err;
+  return FixDomain(state, ta, base, kImportTitles);
 }
 
 int TesselBuildVideoManager(AuthorState& state, ProgramChain* fpc, MenuSet& menus) {
@@ -208,7 +210,7 @@ int TesselBuildVideoManager(AuthorState& state, ProgramChain* fpc, MenuSet& menu
     if (int err = ImportDomain(ma, vob, kImportVmgMenus)) return err;
     if (int err = AssignCells(ma)) return err;
     MergeStreamAttributes(ma, kDomainVmgm);
-    if (int err = FixDomain(state, ma, kDomainVmgm, vob, kImportVmgMenus)) return err;
+    if (int err = FixDomain(state, ma, vob, kImportVmgMenus)) return err;
   } else if (_wunlink(Utf8ToWide(vob).c_str()) != 0 && errno != ENOENT) {
     // A menu VOB of an earlier run would lie beside information files that do not name it.
     ReportError(kErrVtsRemove, "%s, %s", vob.c_str(), strerror(errno));

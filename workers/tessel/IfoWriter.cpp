@@ -474,8 +474,8 @@ int CompileButtonCommands(const AuthorState& state, const PgcList& list, const P
   return 0;
 }
 
-int BuildNavDomainPlan(const AuthorState& state, DomainAttributes& domain, int kind,
-                       const std::string& base, int mode, NavDomainPlan& plan) {
+int BuildNavDomainPlan(const AuthorState& state, DomainAttributes& domain, const std::string& base,
+                       int mode, NavDomainPlan& plan) {
   plan.baseName = base;
   plan.mode = mode;
   plan.ticksPerSecond = DomainTicksPerSecond(domain);
@@ -513,7 +513,6 @@ int BuildNavDomainPlan(const AuthorState& state, DomainAttributes& domain, int k
     }
     plan.vobs.push_back(vp);
   }
-  (void)kind;
   return 0;
 }
 

@@ -27,8 +27,8 @@ int CompileButtonCommands(const AuthorState& state, const PgcList& list, const P
                           size_t chainIndex, std::vector<NavButton>& out);
 
 // The fix-up plan of one domain (all its source vobs) for FixNavPacks.
-int BuildNavDomainPlan(const AuthorState& state, DomainAttributes& domain, int kind,
-                       const std::string& base, int mode, NavDomainPlan& plan);
+int BuildNavDomainPlan(const AuthorState& state, DomainAttributes& domain, const std::string& base,
+                       int mode, NavDomainPlan& plan);
 
 // "%s_0.IFO" and "%s_0.BUP" of a title set (base "<dest>/VIDEO_TS/VTS_NN").
 int WriteVtsIfoFiles(const AuthorState& state, MenuSet& menus, PgcList& titles,

@@ -42,6 +42,16 @@ tessel "$D/vts1.xml" 0x00000000 && tessel "$D/vmg.xml" 0x00000000 &&
     "vts 1 video pal 4:3 audio 1 menus no" "vmgmenus 1" "path T1C1 STOP" jumps
 lsdvd_titles "$D/out" 1
 
+echo "== a title read from an inherited pipe, as Builder hands it over"
+D=$T/pipe
+mkdir -p "$D"
+clip "$D/c1.mpg" pal 16:9 4
+no_menu_vts "$D/vts1.xml" "$D/out" "&amp;@PIPE@" pal 16:9 "exit;"
+sed -i 's|Z:&amp;|\&amp;|' "$D/vts1.xml"
+no_menu_vmg "$D/vmg.xml" "$D/out" 1
+tessel "$D/vts1.xml" 0x00000000 "$D/c1.mpg" && tessel "$D/vmg.xml" 0x00000000 &&
+  check "$D/out" "titles 1" "title 1 chapters 1 seconds 4" "vts 1 video pal 16:9" "path T1C1 STOP"
+
 echo "== three title sets, NTSC 16:9, no menus: the titles play one after another"
 D=$T/three
 mkdir -p "$D"

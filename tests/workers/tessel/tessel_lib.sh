@@ -16,10 +16,12 @@ clip() {
     -target "$target" -aspect "$3" -y "$1"
 }
 
-# tessel SCRIPT_FILE EXPECTED_EXIT (e.g. 0x00000000): runs Tessel on the script.
+# tessel SCRIPT_FILE EXPECTED_EXIT [FEED_FILE]: runs Tessel on the script (feeding the
+# file through a pipe whose descriptor replaces @PIPE@ in the script).
 tessel() {
-  local out
-  out=$("$ORV_WINE" "$ORV_TEST_BIN/tessel_run.exe" "$(winpath "$ORV_BIN/Tessel.exe")" "$(winpath "$1")" 2>&1 | tr -d '\r' || true)
+  local out feed=()
+  [ $# -ge 3 ] && feed=("$(winpath "$3")")
+  out=$("$ORV_WINE" "$ORV_TEST_BIN/tessel_run.exe" "$(winpath "$ORV_BIN/Tessel.exe")" "$(winpath "$1")" "${feed[@]}" 2>&1 | tr -d '\r' || true)
   if ! printf '%s\n' "$out" | grep -q "^exit $2\$"; then
     echo "FAIL: $1: expected exit $2, got: $out"
     FAILURES=$((FAILURES + 1))
