@@ -30,6 +30,7 @@ cat > "$D/vts.xml" <<XML
 </titleset>
 </dvd>
 XML
+sed "s|$(winpath "$D/long.mpg" | sed 's|\\|\\\\|g')|\\&amp;@PIPE@|; s|$(winpath "$D/out" | sed 's|\\|\\\\|g')|$(winpath "$D/piped" | sed 's|\\|\\\\|g')|" "$D/vts.xml" > "$D/vts-pipe.xml"
 now() { date +%s.%N; }
 cat "$D/long.mpg" > /dev/null  # both runs read from the same warm cache
 
@@ -42,12 +43,18 @@ t2=$(now)
 tessel "$D/vts.xml" 0x00000000
 sync -f "$D/out/VIDEO_TS/VTS_01_1.VOB"
 t3=$(now)
+rm -rf "$D/out"
+t4=$(now)
+tessel "$D/vts-pipe.xml" 0x00000000 "$D/long.mpg"
+sync -f "$D/piped/VIDEO_TS/VTS_01_1.VOB"
+t5=$(now)
 
-awk -v b="$bytes" -v c="$(echo "$t1 - $t0" | bc)" -v t="$(echo "$t3 - $t2" | bc)" 'BEGIN {
+awk -v b="$bytes" -v c="$(echo "$t1 - $t0" | bc)" -v t="$(echo "$t3 - $t2" | bc)" -v p="$(echo "$t5 - $t4" | bc)" 'BEGIN {
   printf "input %.2f GB\n", b / 1e9
   printf "plain copy:    %.2f s, %.0f MB/s\n", c, b / c / 1e6
   printf "Tessel import: %.2f s, %.0f MB/s (whole run: start, import, IFO, fix-up)\n", t, b / t / 1e6
   printf "import / copy throughput ratio: %.2f (target at least 0.5)\n", c / t
+  printf "Tessel import through a pipe: %.2f s, %.0f MB/s, ratio to the copy %.2f\n", p, b / p / 1e6, c / p
 }'
 "$ORV_WINE" "$ORV_TEST_BIN/navpack_bench.exe" 100000 | tr -d '\r'
 rm -rf "$D"
