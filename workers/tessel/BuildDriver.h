@@ -11,7 +11,8 @@
 // caller end the run with kTesselFailure.
 //
 // BuildDriverStub.cpp holds stand-ins that write nothing and succeed; the back end's
-// build drivers replace them in the Tessel program.
+// build drivers replace them in the Tessel program. The implementations stay out of
+// orv_tessel_core: the front-end tests link their own (a recorder of the model).
 #pragma once
 
 #include "AuthorModel.h"
