@@ -170,6 +170,8 @@ def skin_files():
     files['skin/drop_ok.bmp'] = good_bitmap(24, 40, False, width=16, height=16)
     files['skin/drop_no.bmp'] = good_bitmap(8, 40, True, width=16, height=16)
     files['skin/frame.bmp'] = good_bitmap(24, 40, False, width=9, height=9)
+    # Three 30-pixel state frames side by side.
+    files['skin/strip90.bmp'] = good_bitmap(24, 40, False, width=90, height=10)
     return files
 
 
