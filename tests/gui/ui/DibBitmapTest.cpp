@@ -388,3 +388,29 @@ TEST(SaveFileDialog, FilterListsEachDescriptionWithItsPattern) {
   EXPECT_EQ(CSaveFileDialog::BuildFilter(L"bmp|png", L"Bitmaps|Pictures"),
             WithNuls(L"Bitmaps (*.bmp)\0*.bmp\0Pictures (*.png)\0*.png\0\0"));
 }
+
+TEST(DibBitmap, ResourceBitmapsAreReadInPlace) {
+  struct {
+    UINT id;
+    int bits;
+    uint32_t headerSize;
+    bool topDown;
+  } const kCases[] = {{101, 24, 40, false}, {102, 8, 40, true}, {103, 4, 12, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.id);
+    CDibBitmap dib;
+    ASSERT_TRUE(dib.LoadFromResource(GetModuleHandleW(nullptr), c.id));
+    EXPECT_EQ(dib.Ownership(), 0u);
+    EXPECT_EQ(dib.HeaderSize(), c.headerSize);
+    EXPECT_EQ(dib.TopDown(), c.topDown);
+    ExpectPattern(dib, c.bits, false, "resource");
+    EXPECT_FALSE(dib.SetPixel(0, 0, 1));  // the resource section is read-only
+    std::unique_ptr<CDibBitmap> copy = dib.Clone();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->SetPixel(0, 0, 1));
+    EXPECT_EQ(copy->GetPixel(0, 0), 1);
+  }
+  CDibBitmap none;
+  EXPECT_FALSE(none.LoadFromResource(GetModuleHandleW(nullptr), 999));
+  EXPECT_TRUE(none.Empty());
+}
