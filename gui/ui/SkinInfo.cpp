@@ -1,6 +1,6 @@
 #include "SkinInfo.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 
 bool ReadColorAttribute(const UIXmlNode& element, const wchar_t* name, COLORREF& color) {
   std::wstring text;

@@ -1,7 +1,7 @@
 #include "UIResButton.h"
 
 #include "Nollex.h"
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResButton::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
   ReadCommonAttributes(element);

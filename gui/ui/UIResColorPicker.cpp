@@ -1,7 +1,7 @@
 #include "UIResColorPicker.h"
 
 #include "Nollex.h"
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResColorPicker::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
   ReadCommonAttributes(element);

@@ -1,6 +1,6 @@
 #include "UIResCombobox.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResCombobox::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
   ReadCommonAttributes(element);

@@ -1,6 +1,6 @@
 #include "UIResEdit.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResEdit::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
   ReadCommonAttributes(element);

@@ -1,7 +1,7 @@
 #include "UIResForm.h"
 
 #include "Nollex.h"
-#include "SkinXml.h"
+#include "UIXml.h"
 #include "UIResButton.h"
 #include "UIResColorPicker.h"
 #include "UIResCombobox.h"

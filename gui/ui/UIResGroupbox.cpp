@@ -1,6 +1,6 @@
 #include "UIResGroupbox.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResGroupbox::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
   ReadCommonAttributes(element);

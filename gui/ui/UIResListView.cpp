@@ -1,7 +1,7 @@
 #include "UIResListView.h"
 
 #include "Nollex.h"
-#include "SkinXml.h"
+#include "UIXml.h"
 #include "UIResManager.h"
 
 void UIResListView::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {

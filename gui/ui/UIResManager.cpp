@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Nollex.h"
-#include "SkinXml.h"
+#include "UIXml.h"
 #include "UIStringFormats.h"
 
 namespace {

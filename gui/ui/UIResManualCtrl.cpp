@@ -1,6 +1,6 @@
 #include "UIResManualCtrl.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 #include "UIResManager.h"
 
 void UIResManualCtrl::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {

@@ -1,7 +1,7 @@
 #include "UIResPanel.h"
 
 #include "Nollex.h"
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResPanel::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
   ReadCommonAttributes(element);

@@ -1,6 +1,6 @@
 #include "UIResProgressBar.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResProgressBar::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
   ReadCommonAttributes(element);

@@ -1,6 +1,6 @@
 #include "UIResPropertyList.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 #include "UIResManager.h"
 
 void UIResPropertyList::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {

@@ -2,7 +2,7 @@
 
 #include "HexValue.h"
 #include "Nollex.h"
-#include "SkinXml.h"
+#include "UIXml.h"
 #include "UIResManager.h"
 
 void UIResRecord::ReadCommonAttributes(const UIXmlNode& element) {

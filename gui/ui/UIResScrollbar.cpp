@@ -1,6 +1,6 @@
 #include "UIResScrollbar.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResScrollbar::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
   ReadCommonAttributes(element);

@@ -1,6 +1,6 @@
 #include "UIResSlider.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResSlider::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
   ReadCommonAttributes(element);

@@ -1,6 +1,6 @@
 #include "UIResStatic.h"
 
-#include "SkinXml.h"
+#include "UIXml.h"
 
 void UIResStatic::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
   ReadCommonAttributes(element);

@@ -1,4 +1,4 @@
-#include "LayeredItem.h"
+#include "UILayeredItem.h"
 
 #include "DibBitmap.h"
 #include "Nollex.h"

@@ -1,4 +1,4 @@
-#include "SkinItem.h"
+#include "UISkinItem.h"
 
 #include <algorithm>
 #include <cstdint>

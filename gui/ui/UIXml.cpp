@@ -1,4 +1,4 @@
-#include "SkinXml.h"
+#include "UIXml.h"
 
 std::wstring UIXmlNode::Name() const {
   com::Bstr name;

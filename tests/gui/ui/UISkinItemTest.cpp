@@ -5,9 +5,9 @@
 
 #include "DibBitmap.h"
 #include "GdiOwners.h"
-#include "LayeredItem.h"
+#include "UILayeredItem.h"
 #include "RgnEx.h"
-#include "SkinItem.h"
+#include "UISkinItem.h"
 #include "TestEnv.h"
 #include "UIInitControls.h"
 #include "UiTestData.h"
