@@ -66,5 +66,14 @@ bool CheckDescription(const CDVDInfo& info, bool withMenus, std::wstring& proble
       return false;
     }
   }
+  // A title set's menu returns to its parent's page of the video manager, which only
+  // the pages of the chain have.
+  for (const CDVDMenuInfo& menu : info.menus) {
+    if (menu.parentId != -1 && !chain.count(menu.parentId)) {
+      problem = L"title-set menu " + Num(menu.mid) + L" has parent " + Num(menu.parentId) +
+                L", which is no page of the root chain";
+      return false;
+    }
+  }
   return true;
 }

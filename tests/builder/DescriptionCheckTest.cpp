@@ -74,6 +74,8 @@ TEST(DescriptionCheck, InitializeRefusesWhatThePlannersCannotWalk) {
        "CDefAuthorMgr::Initialize - invalid authoring info: title-set menu 3 refers to missing clip 99"},
       {"a root chain that returns to its start", true, [](CDVDInfo& i) { i.menus[1].rightId = 1; }, E_FAIL,
        "CDefAuthorMgr::Initialize - invalid authoring info: the chain of root pages returns to menu 1"},
+      {"a title-set menu whose parent is no root page", true, [](CDVDInfo& i) { i.menus[2].parentId = 3; }, E_FAIL,
+       "CDefAuthorMgr::Initialize - invalid authoring info: title-set menu 3 has parent 3, which is no page of the root chain"},
       {"no root menu", true, [](CDVDInfo& i) { i.menus[0].leftId = 2; }, E_FAIL,
        "CDefAuthorMgr::Initialize - invalid authoring info: no root menu"},
       {"no menus at all in a build with menus", true, [](CDVDInfo& i) { i.menus.clear(); }, E_FAIL,
