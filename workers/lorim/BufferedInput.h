@@ -63,9 +63,7 @@ bool CBufferedInput::CopyUntilPackStart(Consumer&& consume) {
       return true;
     }
     // Keep the last three bytes: the start code may continue in the next read.
-    int keep = 3;
-    consume(p, n - keep);
-    m_pos += (size_t)(n - keep);
-    if (!Fill(keep + 1)) continue;  // the loop hands over what is left
+    consume(p, n - 3);
+    m_pos += (size_t)(n - 3);
   }
 }

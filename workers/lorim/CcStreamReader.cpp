@@ -1,5 +1,6 @@
 #include "CcStreamReader.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "LogLine.h"
@@ -160,4 +161,9 @@ int ReadCcStream(CByteSource& source, std::vector<CcMenuRecordPtr>& records) {
   if (!rec) return -1;
   records.push_back(std::move(rec));
   return 0;
+}
+
+int ReadCcStream(const char* descriptor, std::vector<CcMenuRecordPtr>& records) {
+  CFdSource source(atoi(descriptor ? descriptor : ""));
+  return ReadCcStream(source, records);
 }

@@ -22,3 +22,5 @@ CcMenuRecordPtr ReadCcMenuRecord(CBufferedInput& in);
 
 // The whole stream: 0 with exactly one record in records, or -1 (records left empty).
 int ReadCcStream(CByteSource& source, std::vector<CcMenuRecordPtr>& records);
+// The same from a runtime-library descriptor given as decimal text.
+int ReadCcStream(const char* descriptor, std::vector<CcMenuRecordPtr>& records);

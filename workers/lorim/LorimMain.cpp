@@ -35,15 +35,13 @@ int LorimMain(int argc, char** argv) {
   if (!Allocate(buffers.unit, kUnitBufferSize, 1)) return (int)kLorimFatal;
   if (!Allocate(buffers.packet, kPacketBuffer, 2)) return (int)kLorimFatal;
   int streamNumber = atoi(argv[1]);
-  int ccFd = atoi(argv[2]);
   int inFd = atoi(argv[3]);
   int outFd = atoi(argv[4]);
   _setmode(inFd, _O_BINARY);
   _setmode(outFd, _O_BINARY);
 
   std::vector<CcMenuRecordPtr> records;
-  CFdSource cc(ccFd);
-  if (ReadCcStream(cc, records) != 0) {
+  if (ReadCcStream(argv[2], records) != 0) {
     LogPrintf(stderr, "Lorim - failed to parse CC stream\n");
     return -1;
   }

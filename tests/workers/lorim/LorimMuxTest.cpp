@@ -56,12 +56,6 @@ std::string Stream(int packs, int64_t spacing = 1000000, uint8_t firstId = 0xE0,
   return s;
 }
 
-int CountButtonInfo(const std::vector<PackView>& packs) {
-  int n = 0;
-  for (const PackView& p : packs) n += p.IsButtonInfo();
-  return n;
-}
-
 }  // namespace
 
 TEST(LorimMux, InsertsThePacksBeforeTheFirstDuePack) {
@@ -100,7 +94,9 @@ TEST(LorimMux, ClockReferencesRiseByAtLeastOnePack) {
     ASSERT_EQ(out.size(), inPacks.size() + 2) << c.what;
     size_t copied = 0;
     for (size_t k = 0; k < out.size(); ++k) {
-      if (k > 0) EXPECT_GE(out[k].scr, out[k - 1].scr + kPackTicks) << c.what << " " << k;
+      if (k > 0) {
+        EXPECT_GE(out[k].scr, out[k - 1].scr + kPackTicks) << c.what << " " << k;
+      }
       if (out[k].IsButtonInfo() || out[k].firstStream == 0xBD) continue;
       // Identical but for the clock reference.
       EXPECT_TRUE(out[k].bytes.substr(14) == inPacks[copied].bytes.substr(14)) << c.what << " " << k;
