@@ -4,18 +4,30 @@
 #include "Nollex.h"
 #include "UIButton.h"
 #include "UIColorPicker.h"
+#include "UIComboBox.h"
+#include "UIEdit.h"
 #include "UIGroupbox.h"
+#include "UIListView.h"
 #include "UIPanel.h"
 #include "UIProgressBar.h"
+#include "UIPropertyList.h"
 #include "UIResButton.h"
 #include "UIResColorPicker.h"
+#include "UIResCombobox.h"
+#include "UIResEdit.h"
 #include "UIResForm.h"
 #include "UIResGroupbox.h"
+#include "UIResListView.h"
 #include "UIResManager.h"
 #include "UIResManualCtrl.h"
 #include "UIResPanel.h"
 #include "UIResProgressBar.h"
+#include "UIResPropertyList.h"
+#include "UIResScrollbar.h"
+#include "UIResSlider.h"
 #include "UIResStatic.h"
+#include "UIScrollBar.h"
+#include "UISlider.h"
 #include "UIStatic.h"
 
 namespace {
@@ -50,7 +62,13 @@ UIFormBase::~UIFormBase() {
   buttons_.clear();
   statics_.clear();
   progressBars_.clear();
+  sliders_.clear();
+  edits_.clear();
+  comboBoxes_.clear();
+  listViews_.clear();
   panels_.clear();
+  propertyLists_.clear();
+  scrollBars_.clear();
   groupBoxes_.clear();
   colorPickers_.clear();
   formRefs_.clear();
@@ -85,7 +103,13 @@ bool UIFormBase::CreateChild(const UIResRecord& record) {
     case kResButton: return CreateButton(static_cast<const UIResButton&>(record));
     case kResStatic: return CreateStatic(static_cast<const UIResStatic&>(record));
     case kResProgressBar: return CreateProgressBar(static_cast<const UIResProgressBar&>(record));
+    case kResSlider: return CreateSlider(static_cast<const UIResSlider&>(record));
+    case kResEdit: return CreateEdit(static_cast<const UIResEdit&>(record));
+    case kResCombobox: return CreateCombobox(static_cast<const UIResCombobox&>(record));
+    case kResListView: return CreateListView(static_cast<const UIResListView&>(record));
     case kResPanel: return CreatePanel(static_cast<const UIResPanel&>(record));
+    case kResPropertyList: return CreatePropertyList(static_cast<const UIResPropertyList&>(record));
+    case kResScrollbar: return CreateScrollbar(static_cast<const UIResScrollbar&>(record));
     case kResManualCtrl:
       if (!HasCreateUIControl()) {
         LogMsgW(L"UIForm::CreateFormImplControl - form impl ctrl (%d) found, but no CreateUIControl func exists.",
@@ -233,6 +257,97 @@ bool UIFormBase::CreateColorPicker(const UIResColorPicker& record) {
   return true;
 }
 
+bool UIFormBase::CreateSlider(const UIResSlider& record) {
+  auto control = std::make_unique<UISlider>(record.channel, record.fill, record.fillVertPos, record.fillLShift,
+                                            record.thumb, record.thumbVertPos, record.thumbLShift, record.thumbRShift);
+  if (!control->Create(hwnd_, record.rect, 0, 0, UINT(record.id))) {
+    LogMsgW(L"UIForm::CreateSlider - failed to create window for slider control %d.", int(record.id));
+    return false;
+  }
+  HWND window = control->Handle();
+  sliders_[uint32_t(record.id)] = std::move(control);
+  ApplyRecordState(window, record, false);
+  return true;
+}
+
+bool UIFormBase::CreateEdit(const UIResEdit& record) {
+  auto control = std::make_unique<UIEdit>(record.textColor, record.textBackColor, record.disabledTextColor,
+                                          record.disabledTextBackColor, record.boxColor);
+  if (!control->Create(hwnd_, record.rect, 0, 0, UINT(record.id))) {
+    LogMsgW(L"UIForm::CreateEdit - failed to create window for edit control %d.", int(record.id));
+    return false;
+  }
+  HWND window = control->Handle();
+  edits_[uint32_t(record.id)] = std::move(control);
+  if (record.font) SendMessageW(window, WM_SETFONT, WPARAM(record.font), FALSE);
+  ApplyRecordState(window, record, true);
+  return true;
+}
+
+bool UIFormBase::CreateCombobox(const UIResCombobox& record) {
+  auto control = std::make_unique<UIComboBox>();
+  if (!control->SetSkin(record.skinImage, record.textColor, record.textBackColor, record.disabledTextColor,
+                        record.disabledTextBackColor, record.selTextColor, record.selTextBackColor, record.boxColor,
+                        record.boxHoverColor, record.font, record.tooltip)) {
+    LogMsgW(L"UIForm::CreateCombobox - failed to apply skin for combobox, id: %d.", int(record.id));
+    return false;
+  }
+  if (!control->Create(hwnd_, record.rect, 0, 0, UINT(record.id))) {
+    LogMsgW(L"UIForm::CreateCombobox - failed to create window for combobox control %d.", int(record.id));
+    return false;
+  }
+  HWND window = control->Handle();
+  comboBoxes_[uint32_t(record.id)] = std::move(control);
+  ApplyRecordState(window, record, false);
+  return true;
+}
+
+bool UIFormBase::CreateListView(const UIResListView& record) {
+  DWORD view;
+  switch (record.GetViewType()) {
+    case UIResListView::kSmallIcon: view = LVS_SMALLICON; break;
+    case UIResListView::kReport: view = LVS_REPORT; break;
+    case UIResListView::kList: view = LVS_LIST; break;
+    default: view = LVS_ICON; break;
+  }
+  auto control = std::make_unique<UIListView>(record.textColor, record.textBackColor, record.selTextColor,
+                                              record.selTextBackColor, record.boxColor);
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_HSCROLL | LVS_SINGLESEL | view;
+  if (!control->Create(hwnd_, record.rect, style, 0, UINT(record.id))) {
+    LogMsgW(L"UIForm::CreateListView - failed to create window for list view control %d.", int(record.id));
+    return false;
+  }
+  HWND window = control->Handle();
+  listViews_[uint32_t(record.id)] = std::move(control);
+  if (record.font) SendMessageW(window, WM_SETFONT, WPARAM(record.font.Get()), FALSE);
+  ApplyRecordState(window, record, false);
+  return true;
+}
+
+bool UIFormBase::CreatePropertyList(const UIResPropertyList& record) {
+  auto control = std::make_unique<UIPropertyList>(record.colors, record.font.Get());
+  if (!control->Create(hwnd_, record.rect, 0, WS_EX_DLGMODALFRAME, UINT(record.id))) {
+    LogMsgW(L"UIForm::CreatePropertyList - failed to create window, ctrlId: %d.", int(record.id));
+    return false;
+  }
+  HWND window = control->Handle();
+  propertyLists_[uint32_t(record.id)] = std::move(control);
+  ApplyRecordState(window, record, false);
+  return true;
+}
+
+bool UIFormBase::CreateScrollbar(const UIResScrollbar& record) {
+  auto control = std::make_unique<UIScrollBar>(record.channel, record.pieces);
+  if (!control->Create(hwnd_, record.rect, 0, 0, UINT(record.id))) {
+    LogMsgW(L"UIForm::CreateScrollbar - failed to create control %d.", int(record.id));
+    return false;
+  }
+  HWND window = control->Handle();
+  scrollBars_[uint32_t(record.id)] = std::move(control);
+  ApplyRecordState(window, record, false);
+  return true;
+}
+
 HWND UIFormBase::GetControlWnd(uint32_t id) const {
   auto find = [id](const auto& map) -> HWND {
     auto it = map.find(id);
@@ -241,9 +356,15 @@ HWND UIFormBase::GetControlWnd(uint32_t id) const {
   if (HWND w = find(buttons_)) return w;
   if (HWND w = find(progressBars_)) return w;
   if (HWND w = find(statics_)) return w;
+  if (HWND w = find(sliders_)) return w;
+  if (HWND w = find(edits_)) return w;
+  if (HWND w = find(comboBoxes_)) return w;
+  if (HWND w = find(listViews_)) return w;
   if (HWND w = find(panels_)) return w;
+  if (HWND w = find(propertyLists_)) return w;
   auto impl = formImplControls_.find(id);
   if (impl != formImplControls_.end()) return impl->second;
+  if (HWND w = find(scrollBars_)) return w;
   if (HWND w = find(groupBoxes_)) return w;
   if (HWND w = find(colorPickers_)) return w;
   return nullptr;

@@ -37,6 +37,12 @@ class UIProgressBar;
 class UIPanel;
 class UIGroupbox;
 class UIColorPicker;
+class UISlider;
+class UIEdit;
+class UIComboBox;
+class UIListView;
+class UIPropertyList;
+class UIScrollBar;
 
 // Sent by CreateForm once all controls and sub-forms exist (wParam 0, lParam 0); a reply
 // of -1 fails the form and destroys its window.
@@ -92,6 +98,12 @@ class UIFormBase : public UIWindow {
   bool CreatePanel(const UIResPanel& record);
   bool CreateGroupbox(const UIResGroupbox& record);
   bool CreateColorPicker(const UIResColorPicker& record);
+  bool CreateSlider(const UIResSlider& record);
+  bool CreateEdit(const UIResEdit& record);
+  bool CreateCombobox(const UIResCombobox& record);
+  bool CreateListView(const UIResListView& record);
+  bool CreatePropertyList(const UIResPropertyList& record);
+  bool CreateScrollbar(const UIResScrollbar& record);
 
   void UnionFormRefRects(RECT& rect) const;
   template <class ControlMap>
@@ -113,7 +125,13 @@ class UIFormBase : public UIWindow {
   Map<UIButton> buttons_;
   Map<UIStatic> statics_;
   Map<UIProgressBar> progressBars_;
+  Map<UISlider> sliders_;
+  Map<UIEdit> edits_;
+  Map<UIComboBox> comboBoxes_;
+  Map<UIListView> listViews_;
   Map<UIPanel> panels_;
+  Map<UIPropertyList> propertyLists_;
+  Map<UIScrollBar> scrollBars_;
   Map<UIGroupbox> groupBoxes_;
   Map<UIColorPicker> colorPickers_;
   std::unordered_map<uint32_t, std::pair<HWND, const UIResFormRef*>> formRefs_;
