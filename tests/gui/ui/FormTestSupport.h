@@ -60,6 +60,7 @@ class TestForm : public UIForm<TestForm<Id, Skin, Style>, Skin> {
     UI_MESSAGE_HANDLER(WM_UIFORM_INIT, OnInit)
     UI_MESSAGE_HANDLER(WM_COMMAND, OnCommand)
     UI_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+    UI_MESSAGE_HANDLER(WM_HSCROLL, OnScroll)
     UI_CHAIN_MSG_MAP_MEMBER(this->skin)
     UI_CHAIN_MSG_MAP(Base)
   UI_END_MSG_MAP()
@@ -77,14 +78,24 @@ class TestForm : public UIForm<TestForm<Id, Skin, Style>, Skin> {
   LRESULT OnNotify(UINT, WPARAM, LPARAM lParam, bool& handled) {
     const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
     notifies.push_back({int(hdr->idFrom), int(hdr->code)});
+    if (onNotify) onNotify(hdr);
+    handled = notifyReply != 0;
+    return notifyReply;
+  }
+
+  LRESULT OnScroll(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    scrolls.push_back({LOWORD(wParam), HIWORD(wParam)});
     handled = false;
     return 0;
   }
 
   LRESULT initReply = 0;
+  LRESULT notifyReply = 0;  // what the form answers WM_NOTIFY with (a veto when not 0)
+  std::function<void(const NMHDR*)> onNotify;
   int inits = 0;
   Notes notes;     // WM_COMMAND: (id, code)
   Notes notifies;  // WM_NOTIFY: (idFrom, code)
+  Notes scrolls;   // WM_HSCROLL: (code, position)
 };
 
 }  // namespace uitest

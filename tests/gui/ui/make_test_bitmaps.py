@@ -251,6 +251,43 @@ def form_skin_files():
     # Panel bitmap 48 x 30: a diagonal pattern; progress fill 8 x 8 stripes.
     files['skin/panel.bmp'] = picture(48, 30, lambda x, y: (0, 100 + ((x + y) // 6 % 2) * 80, 90))
     files['skin/progress.bmp'] = picture(8, 8, lambda x, y: (40, 170, 60) if (x + y) % 8 < 4 else (90, 210, 100))
+
+    # Slider: a 40 x 10 channel (separator 5) whose top two rows are transparent except
+    # in the middle band, a 20 x 4 fill (separator 3) and a thumb strip of four 10 x 14
+    # frames with cut corners.
+    files['skin/slider_channel.bmp'] = picture(
+        40, 10, lambda x, y: KEY if y < 2 or y > 7 else (90, 90, 110) if y in (2, 7) else (170, 170, 190))
+    files['skin/slider_fill.bmp'] = picture(20, 4, lambda x, y: (60, 160 + 20 * y, 60))
+    thumb_face = [(220, 220, 230), (250, 250, 255), (150, 150, 170), (120, 120, 120)]
+    files['skin/slider_thumb.bmp'] = picture(
+        40, 14, lambda x, y: KEY if rounded(x % 10, y, 10, 14, 3) else thumb_face[x // 10])
+
+    # Scroll bar: a 40 x 16 channel (separator 20), arrow strips of four 16 x 16 frames and
+    # a 12 x 12 thumb.
+    files['skin/scroll_channel.bmp'] = picture(40, 16, lambda x, y: (200, 200, 210) if 2 <= y <= 13 else (120, 120, 140))
+    arrow_face = [(90, 110, 170), (120, 140, 210), (40, 60, 120), (140, 140, 140)]
+
+    def arrow(left):
+        def colour(x, y):
+            f, fx = divmod(x, 16)
+            tip = (fx - 4) if left else (11 - fx)
+            if 0 <= tip <= 7 and abs(y - 8) <= tip // 2 + 1:
+                return (255, 255, 255)
+            return arrow_face[f]
+        return colour
+    files['skin/scroll_left.bmp'] = picture(64, 16, arrow(True))
+    files['skin/scroll_right.bmp'] = picture(64, 16, arrow(False))
+    files['skin/scroll_thumb.bmp'] = picture(12, 12, lambda x, y: (70, 90, 150) if min(x, y, 11 - x, 11 - y) else (30, 40, 80))
+
+    # Combo box button: four 16 x 18 frames.
+    combo_face = [(210, 210, 220), (170, 190, 240), (120, 140, 200), (190, 190, 190)]
+
+    def combo(x, y):
+        f, fx = divmod(x, 16)
+        if 5 <= y <= 10 and abs(fx - 8) <= 10 - y and y >= 7:
+            return (30, 30, 30)
+        return combo_face[f]
+    files['skin/combo_button.bmp'] = picture(64, 18, combo)
     return files
 
 
