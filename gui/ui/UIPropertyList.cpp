@@ -278,7 +278,13 @@ bool UIPropertyList::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LP
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (msg == WM_LBUTTONDOWN && GetFocus() != hwnd) SetFocus(hwnd);
+      int before = Selected();
+      selChangeSeen_ = skipSelChange_ = false;
       result = CallDefault(msg, wParam, lParam);
+      if (Selected() != before && !selChangeSeen_) {
+        OnSelChange();
+        skipSelChange_ = true;
+      }
       int x = GET_X_LPARAM(lParam);
       if (msg == WM_LBUTTONDOWN) dragStart_ = x == split_ ? x : 0;
       int row = Selected();
@@ -317,7 +323,9 @@ bool UIPropertyList::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LP
       return true;
     case Reflected(WM_COMMAND):
       if (HIWORD(wParam) != LBN_SELCHANGE) break;
-      OnSelChange();
+      selChangeSeen_ = true;
+      if (skipSelChange_) skipSelChange_ = false;
+      else OnSelChange();
       result = 0;
       return true;
     case Reflected(WM_DRAWITEM):

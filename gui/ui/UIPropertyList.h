@@ -82,4 +82,8 @@ class UIPropertyList : public UIWindow {
   int dragLine_ = 0;
   int split_ = 0;
   ui::GdiObject<HBRUSH> backBrush_;
+  // A press selects through the system list, which tells of it during the press on
+  // some systems and only at the release on others; the list reacts once, at the press.
+  bool selChangeSeen_ = false;
+  bool skipSelChange_ = false;
 };
