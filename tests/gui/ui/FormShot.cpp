@@ -4,6 +4,7 @@
 //
 // Usage: ui_form_shot.exe <skin xml> <ready file> <done file>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 
@@ -11,6 +12,10 @@
 #include "UIBrushSkin.h"
 #include "UIButton.h"
 #include "UIColorPicker.h"
+#include "UIEdit.h"
+#include "UIPropertyCategory.h"
+#include "UIPropertyList.h"
+#include "UIScrollBar.h"
 #include "UIForm.h"
 #include "UIInitControls.h"
 #include "UILinerSkin.h"
@@ -48,6 +53,28 @@ class Frame : public UIForm<Frame> {
   Form<303, UIRectSkin, WS_CHILD> lower;
 };
 
+// A row of the property list that shows a name and a value.
+class TextItem : public UIPropertyItem {
+ public:
+  TextItem(const wchar_t* name, const wchar_t* value, bool editable) : name_(name), value_(value), editable_(editable) {}
+  const wchar_t* Name() const override { return name_; }
+  bool Editable() const override { return editable_; }
+  void DrawName(const UIPropertyDrawContext& c) override { Draw(c, name_); }
+  void DrawValue(const UIPropertyDrawContext& c) override { Draw(c, value_); }
+
+ private:
+  static void Draw(const UIPropertyDrawContext& c, const wchar_t* text) {
+    RECT r = c.rect;
+    r.left += 3;
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextColor(c.dc, (c.state & ODS_DISABLED) ? c.readOnlyText : c.text);
+    DrawTextW(c.dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  }
+  const wchar_t* name_;
+  const wchar_t* value_;
+  bool editable_;
+};
+
 void Pump(DWORD ms) {
   DWORD until = GetTickCount() + ms;
   while (int(until - GetTickCount()) > 0) {
@@ -78,7 +105,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   Frame frame;
   Form<310, UIRectSkin, WS_POPUP | 0x80> dialog;
-  if (!frame.CreateForm(nullptr, true) || !dialog.CreateForm(nullptr, false)) {
+  Form<330, UIRectSkin, WS_POPUP> more;
+  if (!frame.CreateForm(nullptr, true) || !dialog.CreateForm(nullptr, false) || !more.CreateForm(nullptr, false)) {
     fwprintf(stderr, L"cannot create the forms\n");
     return 4;
   }
@@ -92,10 +120,52 @@ int wmain(int argc, wchar_t** argv) {
   SendMessageW(dialog.GetControlWnd(3109), PBM_SETPOS, 35, 0);
   SendMessageW(dialog.GetControlWnd(3116), UIColorPicker::kSetColor, 0, LPARAM(RGB(220, 40, 40)));
   SendMessageW(dialog.GetControlWnd(3114), UIColorPicker::kSetColor, 0, LPARAM(RGB(40, 160, 220)));
-  Pump(500);
+  MoveWindow(more.Handle(), 620, 100, 360, 250, FALSE);
+  ShowWindow(more.Handle(), SW_SHOW);
+  HWND edit = more.GetControlWnd(3301);
+  const uint32_t digits[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 0};
+  SendMessageW(edit, UIEdit::kSetMask, WPARAM(digits), LPARAM(L"##:##:##"));
+  for (wchar_t c : {L'0', L'1', L'2', L'3', L'4', L'5'}) SendMessageW(edit, WM_CHAR, c, 1);
+  SetWindowTextW(more.GetControlWnd(3302), L"Plain");
+  HWND list = more.GetControlWnd(3303);
+  LVCOLUMNW col = {LVCF_WIDTH, 0, 190};
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, LPARAM(&col));
+  const wchar_t* clips[] = {L"Holiday 2023.mpg", L"Birthday.avi", L"A clip whose name is far too long for its row"};
+  for (int i = 0; i < 3; ++i) {
+    LVITEMW item = {LVIF_TEXT, i};
+    item.pszText = const_cast<wchar_t*>(clips[i]);
+    SendMessageW(list, LVM_INSERTITEMW, 0, LPARAM(&item));
+  }
+  LVITEMW sel = {};
+  sel.stateMask = sel.state = LVIS_SELECTED;
+  SendMessageW(list, LVM_SETITEMSTATE, 1, LPARAM(&sel));
+  SendMessageW(more.GetControlWnd(3304), TBM_SETPOS, 1, 40);
+  HWND scroll = more.GetControlWnd(3305);
+  SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 25, 30};
+  SetScrollInfo(scroll, SB_CTL, &si, TRUE);
+  HWND combo = more.GetControlWnd(3306);
+  for (const wchar_t* name : {L"DVD writer", L"Second drive", L"Image file"}) SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(name));
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  HWND props = more.GetControlWnd(3307);
+  SendMessageW(props, LB_ADDSTRING, 0, LPARAM(new UIPropertyCategory(props, L"Disc")));
+  SendMessageW(props, LB_ADDSTRING, 0, LPARAM(new TextItem(L"Title", L"My disc", true)));
+  SendMessageW(props, LB_ADDSTRING, 0, LPARAM(new TextItem(L"Size", L"4.7 GB", false)));
+  SendMessageW(props, LB_ADDSTRING, 0, LPARAM(new UIPropertyCategory(props, L"Menu")));
+  SendMessageW(props, LB_ADDSTRING, 0, LPARAM(new TextItem(L"Buttons", L"6", true)));
+  SendMessageW(props, LB_SETCURSEL, 2, 0);
+  Pump(400);
+  // The combo box open, its list over the form's edge (once the display has settled which
+  // window is active: a box that loses the focus closes its list).
+  SetForegroundWindow(more.Handle());
+  Pump(100);
+  SendMessageW(combo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
+  Pump(300);
   FILE* ready = _wfopen(argv[2], L"w");
   if (ready) fclose(ready);
   for (int i = 0; i < 600 && GetFileAttributesW(argv[3]) == INVALID_FILE_ATTRIBUTES; ++i) Pump(100);
+  more.Destroy();
   dialog.Destroy();
   frame.Destroy();
   return 0;
