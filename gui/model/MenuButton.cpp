@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Aspect.h"
+#include "AspectRatio.h"
 #include "DibBitmap.h"
 
 namespace {

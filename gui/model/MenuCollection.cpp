@@ -19,7 +19,7 @@ bool IsNonVideoAsset(int32_t assetId) {
   if (assetId == -1) return false;
   CProjectProperties* project = CProjectProperties::Current();
   CMediaAsset* asset = project ? project->GetAsset(assetId) : nullptr;
-  return asset && asset->GetType() != CMediaAsset::kVideo;
+  return asset && asset->GetType() != kAssetTypeVideo;
 }
 
 com::Ptr<IXMLDOMElement> AppendElement(IXMLDOMDocument* doc, IXMLDOMElement* parent, const wchar_t* name) {

@@ -3,11 +3,12 @@
 #include "AVSeek.h"
 #include "DibBitmap.h"
 #include "MediaAsset.h"
+#include "VideoAsset.h"
 #include "Nollex.h"
 #include "ProjectProperties.h"
 
 void CNewClipButtonListener::OnAssetAdded(CMediaAsset* asset) {
-  if (!asset || asset->GetType() != CMediaAsset::kVideo) return;
+  if (!asset || asset->GetType() != kAssetTypeVideo) return;
   CProjectProperties& project = CProjectProperties::Instance();
   CMenuCollection& menus = project.Menus();
   CMenuPage* target = project.GetMenu(project.GetCurrentMenu());
@@ -67,7 +68,7 @@ CMenuButton* CNewClipButtonListener::AddClipButton(CMenuPage* page, CVideoAsset*
     if (!thumbnail && asset->GetPicture()) thumbnail = asset->GetPicture()->Clone();
     if (thumbnail) {
       AspectPair aspect = asset->GetDisplayAspect();
-      thumbnail->SetDisplayAspect(aspect.x, aspect.y);
+      thumbnail->SetDisplayAspect(aspect.width, aspect.height);
     }
     button->thumbPos = start;
     button->playPos = start;

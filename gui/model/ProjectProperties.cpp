@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "MediaAsset.h"
+#include "VideoAsset.h"
 #include "MenuStyle.h"
 #include "MenuTemplate.h"
 #include "Nollex.h"
@@ -85,7 +86,7 @@ CMediaAsset* CProjectProperties::GetAsset(int32_t id) const {
 
 CVideoAsset* CProjectProperties::GetVideoAsset(int32_t id) const {
   CMediaAsset* asset = media_.Lookup(id);
-  return asset && asset->GetType() == CMediaAsset::kVideo ? static_cast<CVideoAsset*>(asset) : nullptr;
+  return asset && asset->GetType() == kAssetTypeVideo ? static_cast<CVideoAsset*>(asset) : nullptr;
 }
 
 CMenuTemplate* CProjectProperties::GetTemplate(int32_t id) const {

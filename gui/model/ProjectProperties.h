@@ -20,6 +20,7 @@
 #include "Delegate.h"
 #include "MediaPosition.h"
 #include "MediaStorage.h"
+#include "VideoAsset.h"
 #include "MenuCollection.h"
 #include "MsXmlGuids.h"
 #include "ProgramSettings.h"
@@ -30,13 +31,9 @@ class CMenuTemplate;
 class CProjectProperties;
 class IProjectPrompt;
 
-// Codes of the video system and the TV type (picture shape).
-enum : int32_t {
-  kVideoSystemNtsc = 1,
-  kVideoSystemPal = 2,
-  kTvType4x3 = 2,
-  kTvType16x9 = 3,
-};
+// Codes of the TV type (picture shape); the video system's are beside the video asset.
+constexpr int32_t kTvType4x3 = 2;
+constexpr int32_t kTvType16x9 = 3;
 
 // What ModifyAsset changes on a video asset: the mask selects the values.
 struct AssetEdit {

@@ -14,20 +14,19 @@ std::unique_ptr<CDibBitmap> SolidPicture(int width, int height, COLORREF color) 
 
 CVideoAsset* AddVideo(CProjectProperties& project, int32_t id, const std::wstring& path, int64_t durationTime,
                       bool audio, COLORREF color) {
-  auto asset = std::make_unique<CVideoAsset>(id);
-  asset->SetPath(path);
-  asset->SetPicture(SolidPicture(64, 36, color));
+  auto asset = std::make_unique<CVideoAsset>(id, 720, 480, L"mpeg2video", audio ? L"ac3" : L"-", L"mpeg",
+                                             SolidPicture(64, 36, color), MediaPosition(0, 0));
+  asset->SetPath(path.c_str());
   asset->SetDuration(MediaPosition(durationTime, durationTime == MediaPosition::kUnsetTime ? -1 : 0));
-  asset->SetAudioStreamIndex(audio ? 1 : -1);
+  asset->SetStreamIndexes(0, audio ? 1 : -1);
   CVideoAsset* raw = asset.get();
   project.Media().SetAt(id, std::move(asset));
   return raw;
 }
 
 CImageAsset* AddImage(CProjectProperties& project, int32_t id, std::unique_ptr<CDibBitmap> picture) {
-  auto asset = std::make_unique<CImageAsset>(id);
+  auto asset = std::make_unique<CImageAsset>(id, std::move(picture));
   asset->SetPath(L"C:\\pictures\\still.png");
-  asset->SetPicture(std::move(picture));
   CImageAsset* raw = asset.get();
   project.Media().SetAt(id, std::move(asset));
   return raw;

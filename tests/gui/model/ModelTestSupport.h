@@ -9,7 +9,9 @@
 #include <string>
 
 #include "DibBitmap.h"
+#include "ImageAsset.h"
 #include "MediaAsset.h"
+#include "VideoAsset.h"
 #include "MenuCollection.h"
 #include "ProjectProperties.h"
 
