@@ -286,9 +286,7 @@ bool CAVSeek::DecodeNextPicture() {
     aspectCode_ = resolver.GetAspectCode();
     attributesResolved_ = true;
   }
-  if (!ConvertPicture()) return false;
-  SetCurrent(PicturePosition());
-  return true;
+  return ShowPicture();
 }
 
 bool CAVSeek::CalcDuration() {
@@ -317,23 +315,63 @@ bool CAVSeek::SeekStream(const MediaPosition& position) {
   return true;
 }
 
-bool CAVSeek::Seek(const MediaPosition& position, SeekMode mode) {
-  if (!SeekStream(position)) return false;
-  if (mode == kSeekKeyframe) return DecodeNextPicture();
+int64_t CAVSeek::RelativeTime(const MediaPosition& absolute) const {
+  return absolute.time - (start_.HasTime() ? start_.time : 0);
+}
 
+bool CAVSeek::FindStartPoint(int64_t wanted, int64_t& from) {
+  // Containers without an index (program streams, transport streams) seek by a search
+  // over timestamps and may land after the wanted time; start earlier and earlier until
+  // the first picture is not after it.
+  for (int64_t back = 0;; back = back ? back * 2 : kSeekBackoff) {
+    from = wanted - back;
+    const bool atStart = from <= 0;
+    if (atStart) from = 0;
+    if (!SeekStream(MediaPosition(from, MediaPosition::kUnsetFrame))) return false;
+    if (!ReceivePicture()) return false;
+    const MediaPosition absolute = PicturePosition();
+    if (atStart || !absolute.HasTime() || RelativeTime(absolute) <= wanted || back >= kMaxSeekBackoff) return true;
+  }
+}
+
+bool CAVSeek::Seek(const MediaPosition& position, SeekMode mode) {
+  if (!input_ || !codec_) return false;
   const int64_t wanted = position.HasTime() ? position.time : 0;
-  const int64_t startTime = start_.HasTime() ? start_.time : 0;
+  int64_t from = 0;
+  if (!FindStartPoint(wanted, from)) return false;
+
+  if (mode == kSeekKeyframe) {
+    if (from == wanted) return ShowPicture();
+    // The search started before the keyframe the demuxer would have chosen: the nearest
+    // keyframe at or before the wanted time lies between, so look for it and come back.
+    int64_t keyTime = RelativeTime(PicturePosition());
+    do {
+      const MediaPosition absolute = PicturePosition();
+      if (absolute.HasTime() && RelativeTime(absolute) > wanted) break;
+      if (frame_->key_frame && absolute.HasTime()) keyTime = RelativeTime(absolute);
+    } while (ReceivePicture());
+    if (!SeekStream(MediaPosition(from, MediaPosition::kUnsetFrame))) return false;
+    return DecodeUntil(keyTime) == kReached;
+  }
+  const MediaPosition first = PicturePosition();
+  if (first.HasTime() && RelativeTime(first) >= wanted) return ShowPicture();
+  return DecodeUntil(wanted) == kReached;
+}
+
+bool CAVSeek::ShowPicture() {
+  if (!ConvertPicture()) return false;
+  SetCurrent(PicturePosition());
+  return true;
+}
+
+CAVSeek::DecodeResult CAVSeek::DecodeUntil(int64_t wanted) {
   // Pictures before the wanted time are decoded but not converted; the last one is kept
   // in case the file ends first.
   ff::Frame last(av_frame_alloc());
   while (ReceivePicture()) {
-    MediaPosition absolute = PicturePosition();
+    const MediaPosition absolute = PicturePosition();
     // A picture without a time never ends the search.
-    if (absolute.HasTime() && absolute.time - startTime >= wanted) {
-      if (!ConvertPicture()) return false;
-      SetCurrent(absolute);
-      return true;
-    }
+    if (absolute.HasTime() && RelativeTime(absolute) >= wanted) return ShowPicture() ? kReached : kFailed;
     if (last) {
       av_frame_unref(last.get());
       av_frame_move_ref(last.get(), frame_.get());
@@ -342,9 +380,9 @@ bool CAVSeek::Seek(const MediaPosition& position, SeekMode mode) {
   if (last && last->data[0]) {
     av_frame_unref(frame_.get());
     av_frame_move_ref(frame_.get(), last.get());
-    if (ConvertPicture()) SetCurrent(PicturePosition());
+    ShowPicture();
   }
-  return false;
+  return kEnded;
 }
 
 bool CAVSeek::SeekBackward(int64_t span) {
