@@ -72,6 +72,8 @@ bool CAVSeek::Init(const wchar_t* path) {
     std::string url = "file:" + name;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    // Nor is a name such as "frame%03d.jpg" a pattern for a sequence of pictures.
+    av_dict_set(&options, "pattern_type", "none", 0);
     AVFormatContext* ctx = nullptr;
     result = avformat_open_input(&ctx, url.c_str(), nullptr, &options);
     av_dict_free(&options);
@@ -391,7 +393,9 @@ bool CAVSeek::SeekBackward(int64_t span) {
 }
 
 bool CAVSeek::Step(const MediaPosition& position) {
-  for (int32_t i = 0; i < position.frame; ++i) DecodeNextPicture();
+  // Once the file has ended nothing more comes, however many pictures were asked for.
+  for (int32_t i = 0; i < position.frame; ++i)
+    if (!DecodeNextPicture() && draining_) break;
   return true;
 }
 

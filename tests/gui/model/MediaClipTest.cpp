@@ -486,6 +486,14 @@ TEST(MediaClips, PathsNeverSelectProtocols) {
     EXPECT_FALSE(seek.IsOpen());
     EXPECT_TRUE(HasLineStartingWith(tail, "CAVSeek::Init - failed to open '"));
   }
+  // A picture whose name looks like a sequence pattern is that one file.
+  const std::wstring dir = orvtest::MakeScratchDir(L"pattern");
+  for (const wchar_t* name : {L"frame%d.jpg", L"frame%03d.jpg"}) {
+    ASSERT_TRUE(CopyFileW(Clip(L"still.jpg").c_str(), (dir + name).c_str(), FALSE));
+    CAVSeek picture;
+    EXPECT_TRUE(picture.Init((dir + name).c_str())) << testing::PrintToString(std::wstring(name));
+    EXPECT_EQ(picture.GetPictureWidth(), 320);
+  }
   // An unpaired surrogate has no UTF-8 form: refused, not mangled into another name.
   CAVSeek seek;
   EXPECT_FALSE(seek.Init((Clip(L"") + L"\xD800.avi").c_str()));
