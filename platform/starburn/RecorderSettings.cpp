@@ -131,8 +131,10 @@ bool CRecorderSettings::Load(char driveLetter) {
     size_t slash = file.find_last_of(L"\\/");
     image = (slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1)) + image;
   }
-  for (unsigned c = 1; c < STARBURN_CALL_COUNT; ++c)
+  for (unsigned c = 1; c < STARBURN_CALL_COUNT; ++c) {
     fail[c] = Number(file, section, (std::wstring(L"Fail.") + kCallNames[c]).c_str(), 0);
+    delayMs[c] = Number(file, section, (std::wstring(L"Delay.") + kCallNames[c]).c_str(), 0);
+  }
   failCreateForWrite = Number(file, section, L"Fail.CreateEx.Write", 0);
   return true;
 }

@@ -15,6 +15,7 @@
 //   PaddingBlocks=0                 with DVD padding on, smaller images are padded up to this
 //   Image=disc_R.iso                the disc's image file (relative to the settings folder)
 //   Fail.<Call>=<exception>         make that call fail (Fail.CreateEx.Write: only for writing)
+//   Delay.<Call>=<ms>               make that call take so long (a slow drive)
 //
 // The section "[StarBurn]" may hold Fail.UpStartEx.
 #pragma once
@@ -50,6 +51,7 @@ public:
   std::wstring image;
   STARBURN_EXCEPTION fail[STARBURN_CALL_COUNT] = {};
   STARBURN_EXCEPTION failCreateForWrite = 0;
+  unsigned long delayMs[STARBURN_CALL_COUNT] = {};
 
   static const char* CallName(unsigned call);
 };

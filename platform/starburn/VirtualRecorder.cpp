@@ -64,6 +64,7 @@ CVirtualRecorder::~CVirtualRecorder() {
 
 SdkResult CVirtualRecorder::Enter(unsigned call) const {
   if (m_cancel) return Cancelled();
+  if (m_settings.delayMs[call] && !Pause(m_settings.delayMs[call])) return Cancelled();
   if (STARBURN_EXCEPTION e = m_settings.fail[call]) {
     return SdkResult::Device(e, Drive(m_settings.letter) + " injected failure of " + CRecorderSettings::CallName(call),
                              0x04, 0x44, 0x00);

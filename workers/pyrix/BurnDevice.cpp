@@ -106,18 +106,6 @@ void DefStartBurnCallback(unsigned long code, void*, void*, void*) {
 
 // ---- CBurnDevice ----
 
-struct CBurnDevice::BurnContext {
-  bool simulation;
-  bool simulationRefused;
-  bool cancelSent;
-  void* object;
-  CBurnDevice* device;
-  BurnProgressCallback callback;
-  void* context;
-  bool totalKnown;
-  uint64_t total;
-};
-
 struct CBurnDevice::EraseMonitorContext {
   bool cancelSent;
   void* object;

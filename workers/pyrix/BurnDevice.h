@@ -99,8 +99,19 @@ public:
   // The KB/s granted for a speed flag, 0 when the drive granted none for it.
   int GetSpeedKBps(uint32_t speedFlag);
 
+  // What the burn's SDK callback knows: one per burn.
+  struct BurnContext {
+    bool simulation;         // the burn is a test write
+    bool simulationRefused;  // the drive said it cannot test-write
+    bool cancelSent;         // the SDK's cancel was called (once per burn)
+    void* object;            // the burn's device object, once open
+    CBurnDevice* device;
+    BurnProgressCallback callback;
+    void* context;
+    bool totalKnown;
+    uint64_t total;          // of the current phase
+  };
   // The writing part of a burn (the image is ready, the object open for writing).
-  struct BurnContext;
   HRESULT BurnDVDVideoInternal(void* object, void* image, uint32_t speedFlag, bool multisession, BurnContext* ctx);
   static void BurnDVDVideoCallback(unsigned long code, void* context, void* arg1, void* arg2);
   static unsigned __stdcall EraseMonitorThreadProc(void* context);
