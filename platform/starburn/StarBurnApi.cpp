@@ -136,6 +136,7 @@ STARBURN_API STARBURN_EXCEPTION StarBurn_CdvdBurnerGrabber_CreateEx(void** objec
   if (!settings.Load(drive[0]))
     return Report(SdkResult::Fail(STARBURN_EXCEPTION_NO_DEVICE, std::string(drive, 2) + " is not a recorder"), call,
                   E_PASS);
+  if (settings.delayMs[call]) Sleep(settings.delayMs[call]);
   STARBURN_EXCEPTION injected = settings.fail[call];
   if (!injected && !readOnly) injected = settings.failCreateForWrite;
   if (injected)
