@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -125,7 +126,8 @@ bool CRecorderSettings::Load(char driveLetter) {
   realTime = Number(file, section, L"RealTime", 0) != 0;
   paddingBlocks = Number(file, section, L"PaddingBlocks", 0);
   wchar_t defImage[16];
-  wsprintfW(defImage, L"disc_%c.iso", driveLetter);
+  _snwprintf(defImage, 16, L"disc_%c.iso", wchar_t(driveLetter));
+  defImage[15] = 0;
   image = Read(file, section, L"Image", defImage);
   if (!(image.size() > 1 && (image[1] == L':' || image[0] == L'\\'))) {
     size_t slash = file.find_last_of(L"\\/");

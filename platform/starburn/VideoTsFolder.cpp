@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <ctype.h>
+#include <stdio.h>
 
 #include <algorithm>
 #include <map>
@@ -164,7 +165,8 @@ bool CVideoTsFolder::Scan(const std::wstring& folderIn, std::wstring& error) {
   for (int ts = 1; ts <= m_titleSets; ++ts) {
     auto it = bySet.find(ts);
     wchar_t ifo[16];
-    wsprintfW(ifo, L"VTS_%02d_0.IFO", ts);
+    _snwprintf(ifo, 16, L"VTS_%02d_0.IFO", ts);
+    ifo[15] = 0;
     if (it == bySet.end() || it->second.front()->info.kind != kIfo) {
       error = std::wstring(L"title set ") + std::to_wstring(ts) + L": " + ifo + L" not found";
       return false;

@@ -11,6 +11,9 @@ LETTERS="R S T U V W"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
+  wineserver -w || true
+  # The first program in a new prefix finishes its set-up; not in a test's time.
+  timeout 300 wine cmd.exe /c exit >/dev/null 2>&1 || true
 fi
 mkdir -p "$WINEPREFIX/cdrom"
 types() { "$ORV_WINE" "$ORV_TEST_BIN/drive_types.exe" | tr -d '\r'; }
