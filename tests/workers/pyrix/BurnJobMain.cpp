@@ -1,7 +1,8 @@
-// pyrix_burnjob FOLDER OUTPUT DRIVE [--erase] [--test] [--eject] [--label TEXT] [--stop-after MS]:
-// installs Pyrix into FOLDER (whose StarBurn.ini the caller wrote), runs it as the
-// burn job does on the OUTPUT folder and DRIVE, and prints its exit code and the
-// progress it reported.
+// pyrix_burnjob FOLDER OUTPUT DRIVE [--builder] [--erase] [--test] [--eject] [--label TEXT]
+//               [--stop-after MS]:
+// installs Pyrix (and Builder) into FOLDER (whose StarBurn.ini the caller wrote), runs
+// Pyrix as the burn job does on the OUTPUT folder and DRIVE, or with --builder runs
+// Builder on a burn-only build record, and prints the exit code and the progress.
 #include "BurnJobRig.h"
 
 #include <stdio.h>
@@ -20,7 +21,8 @@ int wmain(int argc, wchar_t** argv) {
   o.drive = argv[3];
   for (int i = 4; i < argc; ++i) {
     std::wstring a = argv[i];
-    if (a == L"--erase") o.erase = true;
+    if (a == L"--builder") o.viaBuilder = true;
+    else if (a == L"--erase") o.erase = true;
     else if (a == L"--test") o.testWrite = true;
     else if (a == L"--eject") o.eject = true;
     else if (a == L"--label" && i + 1 < argc) o.label = argv[++i];

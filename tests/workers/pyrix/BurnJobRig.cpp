@@ -12,6 +12,8 @@
 
 bool CBurnJobRig::Install() {
   std::wstring bin = orvtest::BinDir();
+  // Builder starts its workers from its own folder: it lies beside Pyrix when it is built.
+  CopyFileW((bin + L"builder.exe").c_str(), (m_folder + L"builder.exe").c_str(), FALSE);
   return CopyFileW((bin + L"Pyrix.exe").c_str(), (m_folder + L"Pyrix.exe").c_str(), FALSE) &&
          CopyFileW((bin + L"StarBurn.dll").c_str(), (m_folder + L"StarBurn.dll").c_str(), FALSE);
 }
@@ -38,29 +40,36 @@ BurnJobResult CBurnJobRig::Run(const BurnJobOptions& o) {
   record.writeSpeed = o.speed;
   if (o.writeRecord && !block.WriteObject(record)) return result;
 
-  // The burn job's items: erasing at the first operation, burning after it.
+  // The burn job's items: erasing at the first operation, burning after it. A
+  // burn-only build has no other job, so Builder numbers them from 0.
+  int first = o.viaBuilder ? 0 : o.firstOp;
   std::vector<int> ops;
-  if (o.erase) ops.push_back(o.firstOp);
-  ops.push_back(o.erase ? o.firstOp + 1 : o.firstOp);
+  if (o.erase) ops.push_back(first);
+  ops.push_back(o.erase ? first + 1 : first);
   std::vector<std::unique_ptr<CProgressShare>> watch;
+  std::vector<bool> bound;
   for (size_t i = 0; i < ops.size(); ++i) {
     wchar_t name[16], caption[64];
     _snwprintf(name, 16, L"op%d", ops[i]);
     _snwprintf(caption, 64, (o.erase && i == 0) ? L"Erasing %s" : L"Burning to %s", o.drive.c_str());
-    CProgressShare item(name, 2);
-    item.SetCaption(caption);
-    item.SetPausable(false);
-    if (!block.WriteObject(item)) return result;
+    if (!o.viaBuilder) {
+      CProgressShare item(name, 2);
+      item.SetCaption(caption);
+      item.SetPausable(false);
+      if (!block.WriteObject(item)) return result;
+    }
     watch.emplace_back(new CProgressShare(name, 2));
-    block.ReadObject(*watch.back());
+    bound.push_back(block.ReadObject(*watch.back()));
   }
 
-  std::wstring exe = m_folder + L"Pyrix.exe";
+  std::wstring exe = m_folder + (o.viaBuilder ? L"builder.exe" : L"Pyrix.exe");
   std::wstring quoted = L"\"" + exe + L"\"";
   wchar_t opText[16];
   _snwprintf(opText, 16, L"%d", o.firstOp);
   std::vector<const wchar_t*> argv = {quoted.c_str()};
-  if (o.ownWords) {
+  if (o.viaBuilder) {
+    argv.push_back(block.Name());
+  } else if (o.ownWords) {
     if (!o.words.empty()) argv.push_back(o.words.c_str());
   } else {
     argv.push_back(block.Name());
@@ -81,6 +90,7 @@ BurnJobResult CBurnJobRig::Run(const BurnJobOptions& o) {
       lastOp = op;
     }
     for (size_t i = 0; i < ops.size(); ++i) {
+      if (!bound[i]) bound[i] = block.ReadObject(*watch[i]);  // Builder writes them after its start
       OpTrace& t = result.ops[ops[i]];
       t.total = watch[i]->GetTotal();
       int64_t pos = watch[i]->GetPosition();

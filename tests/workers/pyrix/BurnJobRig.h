@@ -1,6 +1,7 @@
 // Starts Pyrix the way Builder's burn job does: a shared block with the build
 // record and the progress items of the burn job's operations, then Pyrix with the
-// block's name and its first operation number. While Pyrix runs, the rig watches
+// block's name and its first operation number. Or starts Builder itself on a
+// burn-only build record, and Builder's burn job starts Pyrix. While Pyrix runs, the rig watches
 // the current-operation word and the progress items, and sets the stop word when
 // asked to.
 #pragma once
@@ -25,6 +26,7 @@ struct BurnJobOptions {
   bool writeRecord = true;    // false: the block holds no build record
   bool ownWords = false;      // true: the words below replace block name and operation
   std::wstring words;
+  bool viaBuilder = false;    // start builder.exe, whose burn job writes the items and starts Pyrix
 };
 
 struct OpTrace {

@@ -7,6 +7,8 @@
 #include "BurnDeviceMgr.h"
 #include "BurnJobRig.h"
 #include "RecorderRig.h"
+#include "ProgressShare.h"
+#include "BuilderShare.h"
 #include "SMLayer.h"
 #include "TestEnv.h"
 
@@ -262,4 +264,45 @@ TEST_F(BurnDeviceMgrScan, DestroyingWaitsForARunningRefresh) {
   DWORD waited = GetTickCount() - t0;
   EXPECT_GE(waited, 1800u);
   EXPECT_LT(waited, 5000u);
+}
+
+// ---- Builder's own burn job starting Pyrix ----
+
+TEST(BuilderBurnJob, BurnsTheFinishedFolder) {
+  // A burn without a build: an empty description and a burn target. Builder starts
+  // Pyrix from its own folder, so both are installed beside the StarBurn DLL here.
+  std::wstring dir = orvtest::MakeScratchDir(L"builder");
+  std::wstring bin = orvtest::BinDir();
+  for (const wchar_t* f : {L"builder.exe", L"Pyrix.exe", L"StarBurn.dll"})
+    ASSERT_TRUE(CopyFileW((bin + f).c_str(), (dir + f).c_str(), FALSE)) << orvtest::ToUtf8(f);
+  orvtest::WriteWholeFile(rig::DiscImage(dir, 'R'), std::string(1 << 20, 'x'));  // a DVD-RW with data
+  rig::WriteSettings(dir, dir, {{'R', "DiscType=7\r\nEraseMs=700\r\n"}});
+  CSMLayer block;
+  ASSERT_EQ(block.Create(), 0u);
+  CBuilderShare record(L"builder.xml");
+  record.SetDVDDescription(L"");
+  record.SetOutputFolder(FixtureFolder(L"dvd_small").c_str());
+  record.SetBurnDrive(L"R:");
+  record.SetVolumeLabel(L"Holiday");
+  record.SetBurnCaption(L"Burning to %s");
+  record.SetEraseCaption(L"Erasing %s");
+  record.SetWholeProgressName(L"wholeProg");
+  record.eraseFirst = true;
+  record.hasMenus = false;
+  record.writeSpeed = 16;
+  ASSERT_TRUE(block.WriteObject(record));
+  DWORD code = orvtest::RunProgram(dir + L"builder.exe", block.Name(), 60000);
+  EXPECT_EQ(code, 0u) << std::hex << code;
+  std::string j = rig::Journal(dir, 'R');
+  EXPECT_EQ(j.substr(0, j.find("opc")), "blank quick\nblank done\n") << j;
+  EXPECT_NE(j.find("close session"), std::string::npos) << j;
+  // Both operations of the burn job ended: the erase at 2 x its estimate, the burn at 100.
+  CProgressShare erase(L"op0"), burn(L"op1");
+  ASSERT_TRUE(block.ReadObject(erase));
+  ASSERT_TRUE(block.ReadObject(burn));
+  EXPECT_EQ(erase.GetCaption(), std::wstring(L"Erasing R:"));
+  EXPECT_EQ(burn.GetPosition(), 100);
+  EXPECT_EQ(burn.GetTotal(), 100);
+  EXPECT_GT(erase.GetTotal(), 0);
+  EXPECT_EQ(erase.GetPosition(), erase.GetTotal());
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Pyrix, started as the burn job starts it, burns the fixture folder onto a blank
+# Builder's burn job starts Pyrix, which burns the fixture folder onto a blank
 # virtual DVD-R; the disc's image is then read back by independent tools. Then a
-# DVD-RW with data is erased and burned in one run, with both operations' progress.
+# DVD-RW with data is erased and burned in one run (Pyrix started as the burn job
+# starts it, first operation 3), with both operations' progress.
 set -euo pipefail
 source "$ORV_SOURCE/tests/platform/starburn/check_disc_image.sh"
 T="$ORV_TEST_TMP"
@@ -14,11 +15,12 @@ burnjob() { "$ORV_WINE" "$ORV_TEST_BIN/pyrix_burnjob.exe" "$(winpath "$T/pyrix")
 printf '[R:]\r\nDiscType=5\r\nImage=%s\r\n[S:]\r\nDiscType=7\r\nSpeeds=2770,5540\r\nEraseMs=1200\r\nImage=%s\r\n' \
   "$(winpath "$T/pyrix/disc_R.iso")" "$(winpath "$T/pyrix/disc_S.iso")" >"$T/pyrix/StarBurn.ini"
 
-echo "== blank DVD-R in R:"
-out="$(burnjob R: --label "Test Disc")"
+echo "== blank DVD-R in R:, burned by Builder's burn job"
+out="$(burnjob R: --builder --label "Test Disc")"
 echo "$out"
-echo "$out" | grep -qx 'exit 0x00000000' || fail "Pyrix did not burn the DVD-R"
-echo "$out" | grep -qx 'op3 total 100 position 100 updates [0-9]*' || fail "burn progress"
+echo "$out" | grep -qx 'exit 0x00000000' || fail "Builder and Pyrix did not burn the DVD-R"
+echo "$out" | grep -qx 'current 0' || fail "operation 0 not marked"
+echo "$out" | grep -qx 'op0 total 100 position 100 updates [0-9]*' || fail "burn progress"
 check_disc_image "$T/pyrix/disc_R.iso" "$FIX" "Test Disc" || fail "the DVD-R's image"
 
 echo "== DVD-RW with data in S:, erased first"
