@@ -62,6 +62,8 @@ bool CAVSeek::Init(const wchar_t* path) {
   Close();
   path_ = path ? path : L"";
   attributesResolved_ = false;
+  start_ = MediaPosition();
+  current_ = MediaPosition();
 
   // The user's path is a file name and nothing else: "file:" in front and a protocol
   // whitelist of "file" keep names such as "concat:..." from selecting a protocol, and
@@ -353,11 +355,11 @@ bool CAVSeek::Seek(const MediaPosition& position, SeekMode mode) {
       if (frame_->key_frame && absolute.HasTime()) keyTime = RelativeTime(absolute);
     } while (ReceivePicture());
     if (!SeekStream(MediaPosition(from, MediaPosition::kUnsetFrame))) return false;
-    return DecodeUntil(keyTime) == kReached;
+    return DecodeUntil(keyTime, false) == kReached;
   }
   const MediaPosition first = PicturePosition();
   if (first.HasTime() && RelativeTime(first) >= wanted) return ShowPicture();
-  return DecodeUntil(wanted) == kReached;
+  return DecodeUntil(wanted, true) == kReached;
 }
 
 bool CAVSeek::ShowPicture() {
@@ -366,10 +368,11 @@ bool CAVSeek::ShowPicture() {
   return true;
 }
 
-CAVSeek::DecodeResult CAVSeek::DecodeUntil(int64_t wanted) {
+CAVSeek::DecodeResult CAVSeek::DecodeUntil(int64_t wanted, bool holdsFirst) {
   // Pictures before the wanted time are decoded but not converted; the last one is kept
   // in case the file ends first.
   ff::Frame last(av_frame_alloc());
+  if (last && holdsFirst) av_frame_move_ref(last.get(), frame_.get());
   while (ReceivePicture()) {
     const MediaPosition absolute = PicturePosition();
     // A picture without a time never ends the search.

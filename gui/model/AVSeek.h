@@ -106,8 +106,9 @@ class CAVSeek {
   bool FindStartPoint(int64_t wanted, int64_t& from);
   enum DecodeResult { kReached, kEnded, kFailed };
   // Decodes on to the first picture at or after the wanted time and shows it; when the
-  // file ends first, the last picture is shown and kEnded returned.
-  DecodeResult DecodeUntil(int64_t wanted);
+  // file ends first, the last picture is shown and kEnded returned. holdsFirst: frame_
+  // holds a picture of this search already (one before the wanted time).
+  DecodeResult DecodeUntil(int64_t wanted, bool holdsFirst);
   // Converts the picture in frame_ and makes it the current one.
   bool ShowPicture();
   int64_t RelativeTime(const MediaPosition& absolute) const;
