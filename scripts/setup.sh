@@ -48,8 +48,9 @@ FF_OPTS=(
   --enable-muxer=mpeg1system,mpeg2vob,mpeg2dvd,image2
   --disable-protocols --enable-protocol=file,pipe
   --disable-devices
-  "--extra-cflags=-msse2 -mfpmath=sse"
 )
+# FFmpeg keeps its own float code generation: with -mfpmath=sse, GCC 12 runs out of
+# registers for the 32-bit CABAC inline assembly.
 
 FF_SRC_VER=""
 ff_source_version() {
@@ -93,9 +94,14 @@ ln -sfn "$FF_PREFIX" "$CACHE/ffmpeg-current"
 # ---- Wine prefix -------------------------------------------------------------
 export WINEPREFIX="${WINEPREFIX:-$CACHE/wine}"
 export WINEARCH=win32 WINEDEBUG=-all
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$WINEPREFIX/.orv-ready" ]; then
   echo "setup: creating Wine prefix $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
+  # The first program run in a new prefix finishes its set-up; do it here, not in a test.
+  timeout 300 wine cmd.exe /c exit >/dev/null 2>&1 || true
+  wineserver -w || true
+  touch "$WINEPREFIX/.orv-ready"
 fi
 echo "setup: done"

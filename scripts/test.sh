@@ -9,7 +9,7 @@ bash scripts/build.sh
 export WINEPREFIX="${WINEPREFIX:-${ORV_CACHE:-/var/cache/orvelantrix}/wine}"
 export WINEARCH=win32 WINEDEBUG=-all
 # One wineserver for the whole run, so that the processes of a test see each other's objects.
-wineserver -p
+wineserver -p 2>/dev/null || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 set +e
 xvfb-run -a -s "-screen 0 1280x1024x24" \
