@@ -152,6 +152,15 @@ bool CEncodeArgs::Parse(int argc, const char* const* argv, EncodeJob& job, std::
     }
 
     std::string name(arg);
+    static const char* const kKnown[] = {"-i", "-f", "-vcodec", "-an", "-loop_input", "-target", "-aspect", "-s",
+                                         "-padtop", "-padbottom", "-padleft", "-padright", "-padcolor", "-flags",
+                                         "-top", "-vframes", "-qblur", "-map"};
+    bool known = false;
+    for (const char* k : kKnown) known = known || name == k;
+    if (!known) {
+      error = "Unknown option " + Quote(arg) + ".";
+      return false;
+    }
     bool takesValue = !(name == "-loop_input" || name == "-an");
     const char* value = nullptr;
     if (takesValue) {
@@ -247,9 +256,6 @@ bool CEncodeArgs::Parse(int argc, const char* const* argv, EncodeJob& job, std::
       StreamMap map;
       if (!ParseMap(value, map)) { error = bad + " (expected FILE:STREAM or FILE:STREAM:FILE:STREAM)."; return false; }
       out.maps.push_back(map);
-    } else {
-      error = "Unknown option " + Quote(arg) + ".";
-      return false;
     }
     if (scope == Scope::Output) pending.outputOnly.push_back(name);
     if (scope == Scope::Input) pending.inputOnly.push_back(name);

@@ -87,16 +87,16 @@ void CUnProtocol::EndIfStopped() {
 }
 
 HANDLE CUnProtocol::OpenFile(const char* name, int) {
-  HANDLE file = INVALID_HANDLE_VALUE;
   auto it = files_.find(name ? name : "");
-  if (it != files_.end()) {
-    file = CreateFileW(it->second.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE && progress_ && progress_->GetMode() == kModeFileBytes) {
-      LARGE_INTEGER size;
-      if (GetFileSizeEx(file, &size)) progress_->SetTotal(static_cast<uint64_t>(size.QuadPart));
-    }
+  if (it == files_.end()) return INVALID_HANDLE_VALUE;
+  // Read access only, whatever the library asked for.
+  HANDLE file = CreateFileW(it->second.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE && progress_ && progress_->GetMode() == kModeFileBytes) {
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file, &size)) progress_->SetTotal(static_cast<uint64_t>(size.QuadPart));
   }
+  // Mode 1 counts every open of a registered name, successful or not.
   if (progress_ && progress_->GetMode() == kModeCountOpens) progress_->AddPosition(1);
   return file;
 }
