@@ -68,7 +68,7 @@ bool COutputFile::Failed(std::string& error) {
 
 bool COutputFile::WriteHeader(std::string& error) {
   int r = avformat_write_header(format_, nullptr);
-  if (r < 0) {
+  if (r < 0 && !Failed(error)) {
     error = "Cannot start the output '" + spec_.name + "': " + AvErrorText(r) + ".";
     return false;
   }
@@ -80,7 +80,7 @@ bool COutputFile::Write(AVPacket* packet, const AVCodecContext* encoder, AVStrea
   packet->stream_index = stream->index;
   av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
   int r = av_interleaved_write_frame(format_, packet);
-  if (r < 0) {
+  if (r < 0 && !Failed(error)) {
     error = "Cannot write the output '" + spec_.name + "': " + AvErrorText(r) + ".";
     return false;
   }
@@ -90,7 +90,7 @@ bool COutputFile::Write(AVPacket* packet, const AVCodecContext* encoder, AVStrea
 bool COutputFile::Finish(std::string& error) {
   if (headerWritten_) {
     int r = av_write_trailer(format_);
-    if (r < 0) {
+    if (r < 0 && !Failed(error)) {
       error = "Cannot end the output '" + spec_.name + "': " + AvErrorText(r) + ".";
       return false;
     }
