@@ -101,7 +101,8 @@ bool COutputFile::Finish(std::string& error) {
   format_->pb = nullptr;
   bool closed = io_->Close();
   if (!closed) {
-    error = "Cannot close the output '" + spec_.name + "'.";
+    // Queued bytes that did not reach the stream fail the close as well.
+    error = "Cannot write the output '" + spec_.name + "' completely.";
     return false;
   }
   return true;

@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "AsyncWriter.h"
 #include "ProtocolRegistry.h"
 
 namespace {
@@ -52,11 +53,16 @@ std::unique_ptr<CUrlIo> CUrlIo::Open(const std::string& url, bool write, std::st
     return nullptr;
   }
   self->io_->seekable = seekable ? AVIO_SEEKABLE_NORMAL : 0;
+  // A stream that cannot seek is written behind the encoder's back; a seekable file is
+  // written in place, since the muxer may go back into it.
+  if (write && !seekable) self->writer_.reset(new CAsyncWriter(&self->context_));
   if (h.max_packet_size > 0) self->io_->max_packet_size = h.max_packet_size;
   return self;
 }
 
 CUrlIo::~CUrlIo() { Close(); }
+
+bool CUrlIo::Failed() const { return failed_ || (writer_ && writer_->Failed()); }
 
 bool CUrlIo::Close() {
   if (io_) {
@@ -65,7 +71,9 @@ bool CUrlIo::Close() {
     av_freep(&io_->buffer);
     avio_context_free(&io_);
   }
+  if (writer_ && !writer_->Finish()) failed_ = true;
   if (open_) {
+    writer_.reset();
     open_ = false;
     if (context_.prot->url_close(&context_) < 0) failed_ = true;
   }
@@ -86,6 +94,7 @@ int CUrlIo::ReadPacket(void* opaque, uint8_t* buf, int size) {
 // written. A write that moves nothing or fails ends the output as a failure.
 int CUrlIo::WritePacket(void* opaque, uint8_t* buf, int size) {
   CUrlIo* self = static_cast<CUrlIo*>(opaque);
+  if (self->writer_) return self->writer_->Write(buf, size) ? size : AVERROR(EIO);
   int done = 0;
   while (done < size) {
     int n = self->context_.prot->url_write(&self->context_, buf + done, size - done);

@@ -8,6 +8,8 @@
 
 #include "AmbrelLib.h"
 
+class CAsyncWriter;
+
 struct AVIOContext;
 
 class CUrlIo {
@@ -21,7 +23,7 @@ class CUrlIo {
   AVIOContext* Context() const { return io_; }
   const std::string& Url() const { return url_; }
   // A read, write or seek of the protocol failed, or a write moved no bytes.
-  bool Failed() const { return failed_; }
+  bool Failed() const;
   // Flushes a writer and closes the protocol; false when anything failed on the way.
   bool Close();
 
@@ -35,6 +37,7 @@ class CUrlIo {
   std::unique_ptr<char[]> name_;
   AmbrelURLContext context_ = {};
   AVIOContext* io_ = nullptr;
+  std::unique_ptr<CAsyncWriter> writer_;
   bool open_ = false;
   bool write_ = false;
   bool failed_ = false;

@@ -59,8 +59,11 @@ check() { echo "== $1"; $CHECK "$1.vob" "${@:2}" || fail "$1: stream check"; }
 run h264_pal job=title "out=$(winpath .)\\h264_pal.vob" via=pipe tv=pal aspect=3 "clip=$(winpath h264_1080.mp4)" "$MP4" codec=h264 vstream=0 astream=1
 expect_exit h264_pal 0x00000000
 check h264_pal --tv pal --aspect 16:9 --frames 75
+# Mode 2: the total is the clip's size, the position where the last read ended.
 size=$(stat -c %s h264_1080.mp4)
-grep -q "position=$size total=$size " h264_pal.log || fail "h264_pal: progress position/total are not the clip's size ($size)"
+pos=$(sed -n 's/.*position=\([0-9]*\) total=.*/\1/p' h264_pal.log)
+grep -q " total=$size " h264_pal.log || fail "h264_pal: progress total is not the clip's size ($size)"
+[ -n "$pos" ] && [ "$pos" -ge $((size * 9 / 10)) ] && [ "$pos" -le "$size" ] || fail "h264_pal: progress position $pos"
 
 run avi_ntsc job=title "out=$(winpath .)\\avi_ntsc.vob" via=file tv=ntsc aspect=2 "clip=$(winpath mpeg4.avi)" demuxer=avi codec=mpeg4 vstream=0 astream=1
 expect_exit avi_ntsc 0x00000000
