@@ -10,9 +10,10 @@ export WINEPREFIX="${WINEPREFIX:-${ORV_CACHE:-/var/cache/orvelantrix}/wine}"
 export WINEARCH=win32 WINEDEBUG=-all
 # One wineserver for the whole run, so that the processes of a test see each other's objects.
 wineserver -p 2>/dev/null || true
-# Start the prefix's background services now, with no pipe of ctest's: a service started
-# by the first test would keep that test's output pipe open and the test would never end.
-wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+# The first Wine process of a session starts Wine's service processes, which live as long
+# as the server and inherit that process's standard handles. Start them here with none,
+# or CTest would wait on the first test's output pipe until that test times out.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 set +e
 xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -1,0 +1,7 @@
+// Outcome of one of Lorim's steps. A fatal step ends the process with kLorimFatal after
+// its log line; a dropped record is freed and the stream is copied without its packs.
+#pragma once
+
+enum class StepResult { kOk, kDropped, kFatal };
+
+const unsigned long kLorimFatal = 0x80040271UL;
