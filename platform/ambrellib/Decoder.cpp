@@ -2,6 +2,12 @@
 
 #include "LibOutput.h"
 
+namespace {
+// So many undecodable packets in a row mean the stream cannot be decoded at all (a looped
+// picture would otherwise be read for ever).
+const int kMaxSkippedInARow = 50;
+}  // namespace
+
 bool CDecoder::Open(AVStream* stream, const AVCodec* forced, std::string& error) {
   stream_ = stream;
   const AVCodec* codec = forced ? forced : avcodec_find_decoder(stream->codecpar->codec_id);
@@ -29,7 +35,7 @@ bool CDecoder::Open(AVStream* stream, const AVCodec* forced, std::string& error)
 bool CDecoder::Decode(const AVPacket* packet, const FrameSink& sink, std::string& error) {
   int r = avcodec_send_packet(codec_.get(), packet);
   if (r == AVERROR_INVALIDDATA) {
-    ++skipped_;
+    if (!Skip(error)) return false;
   } else if (r < 0 && r != AVERROR_EOF) {
     error = std::string("Decoding failed (") + codec_->codec->name + "): " + AvErrorText(r) + ".";
     return false;
@@ -42,16 +48,25 @@ bool CDecoder::Receive(const FrameSink& sink, std::string& error) {
     int r = avcodec_receive_frame(codec_.get(), frame_.get());
     if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
     if (r == AVERROR_INVALIDDATA) {
-      ++skipped_;
+      if (!Skip(error)) return false;
       continue;
     }
     if (r < 0) {
       error = std::string("Decoding failed (") + codec_->codec->name + "): " + AvErrorText(r) + ".";
       return false;
     }
+    skippedInARow_ = 0;
     frame_->pts = frame_->best_effort_timestamp;
     bool ok = sink(frame_.get(), error);
     av_frame_unref(frame_.get());
     if (!ok) return false;
   }
+}
+
+bool CDecoder::Skip(std::string& error) {
+  ++skipped_;
+  if (++skippedInARow_ < kMaxSkippedInARow) return true;
+  error = std::string("Decoding failed (") + codec_->codec->name + "): " + std::to_string(skippedInARow_) +
+          " packets in a row could not be decoded.";
+  return false;
 }

@@ -13,7 +13,8 @@ class CDecoder {
   bool Open(AVStream* stream, const AVCodec* forced, std::string& error);
   // Decodes one packet (nullptr: the end of the stream) and hands every frame to the sink,
   // with its best timestamp in pts. A packet the codec calls invalid is skipped and
-  // counted; any other decoding failure fails the run.
+  // counted, unless nothing decodes any more (a run of such packets without a frame);
+  // any other decoding failure fails the run.
   bool Decode(const AVPacket* packet, const FrameSink& sink, std::string& error);
   AVCodecContext* Context() const { return codec_.get(); }
   AVStream* Stream() const { return stream_; }
@@ -21,9 +22,11 @@ class CDecoder {
 
  private:
   bool Receive(const FrameSink& sink, std::string& error);
+  bool Skip(std::string& error);
 
   AvCodecPtr codec_;
   AvFramePtr frame_;
   AVStream* stream_ = nullptr;
   int skipped_ = 0;
+  int skippedInARow_ = 0;
 };

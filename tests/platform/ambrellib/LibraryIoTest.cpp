@@ -183,6 +183,8 @@ TEST(LibraryIo, FailuresGiveANegativeResultAndAMessage) {
        "Cannot read input #0 'mem:long.wav' to its end"},
       {"the picture cannot be opened again", [] { g_files["menu.bmp"].failOpen = 12; }, Menu(),
        "Cannot open 'mem:menu.bmp' for reading"},
+      {"a picture that cannot be decoded", [] { g_files["menu.bmp"].data.resize(200); }, Menu(),
+       "packets in a row could not be decoded"},
       {"an input that does not exist", [] {}, Menu("mem:absent.wav"), "Cannot open 'mem:absent.wav'"},
       {"a protocol that is not registered", [] {}, Menu("nope:sound.wav"), "No protocol 'nope' is registered"},
       {"a frame that is not the DVD frame", [] {},
