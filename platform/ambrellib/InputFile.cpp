@@ -114,16 +114,19 @@ int CInputFile::Read(AVPacket* packet, std::string& error) {
   for (;;) {
     int r = av_read_frame(format_, packet);
     if (r == AVERROR(EAGAIN)) continue;
-    if (r < 0 || IoFailed() || (format_->pb && format_->pb->error < 0 && format_->pb->error != AVERROR_EOF)) {
-      if (r >= 0) av_packet_unref(packet);
-      if (r == AVERROR_EOF && !IoFailed() && !(format_->pb && format_->pb->error < 0 && format_->pb->error != AVERROR_EOF)) {
-        atEnd_ = true;
-        return AVERROR_EOF;
-      }
-      error = "Cannot read input #" + std::to_string(index_) + " '" + spec_.name + "' to its end" +
-              (r < 0 && r != AVERROR_EOF ? ": " + AvErrorText(r) : std::string(": read error")) + ".";
+    // A demuxer reports a failed read as the end of its input: the protocol knows better.
+    bool ioFailed = IoFailed() || (format_->pb && format_->pb->error < 0 && format_->pb->error != AVERROR_EOF);
+    if (r == AVERROR_EOF && !ioFailed) {
       atEnd_ = true;
-      return r < 0 && r != AVERROR_EOF ? r : AVERROR(EIO);
+      return AVERROR_EOF;
+    }
+    if (r < 0 || ioFailed) {
+      if (r >= 0) av_packet_unref(packet);
+      atEnd_ = true;
+      bool demuxerError = r < 0 && r != AVERROR_EOF;
+      error = "Cannot read input #" + std::to_string(index_) + " '" + spec_.name + "' to its end: " +
+              (demuxerError ? AvErrorText(r) : std::string("read error")) + ".";
+      return demuxerError ? r : AVERROR(EIO);
     }
     if (!Uses(packet->stream_index)) {
       av_packet_unref(packet);

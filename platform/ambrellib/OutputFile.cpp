@@ -77,6 +77,7 @@ bool COutputFile::WriteHeader(std::string& error) {
 }
 
 bool COutputFile::Write(AVPacket* packet, const AVCodecContext* encoder, AVStream* stream, std::string& error) {
+  std::lock_guard<std::mutex> hold(writeLock_);
   packet->stream_index = stream->index;
   av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
   int r = av_interleaved_write_frame(format_, packet);
@@ -88,6 +89,7 @@ bool COutputFile::Write(AVPacket* packet, const AVCodecContext* encoder, AVStrea
 }
 
 bool COutputFile::Finish(std::string& error) {
+  std::lock_guard<std::mutex> hold(writeLock_);
   if (headerWritten_) {
     int r = av_write_trailer(format_);
     if (r < 0 && !Failed(error)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "AvHandles.h"
@@ -21,7 +22,8 @@ class COutputFile {
   // A stream carrying the encoder's packets; nullptr when out of memory.
   AVStream* AddStream(const AVCodecContext* encoder);
   bool WriteHeader(std::string& error);
-  // Writes one encoded packet (in the encoder's time base); takes its content.
+  // Writes one encoded packet (in the encoder's time base); takes its content. The
+  // encoders' threads may call it at the same time.
   bool Write(AVPacket* packet, const AVCodecContext* encoder, AVStream* stream, std::string& error);
   // Writes the trailer and closes the output; false when any byte did not reach it.
   bool Finish(std::string& error);
@@ -30,6 +32,7 @@ class COutputFile {
  private:
   bool Failed(std::string& error);
 
+  std::mutex writeLock_;
   OutputSpec spec_;
   AVFormatContext* format_ = nullptr;
   std::unique_ptr<CUrlIo> io_;

@@ -24,8 +24,7 @@ bool CVideoChain::OpenEncoder(const OutputSpec& spec, const VideoPlan& plan, std
   }
   encoder_.reset(avcodec_alloc_context3(codec));
   filtered_.reset(av_frame_alloc());
-  packet_.reset(av_packet_alloc());
-  if (!encoder_ || !filtered_ || !packet_) {
+  if (!encoder_ || !filtered_) {
     error = "Out of memory.";
     return false;
   }
@@ -170,34 +169,14 @@ bool CVideoChain::Drain(COutputFile& output, std::string& error) {
       f->interlaced_frame = 0;
       f->top_field_first = 0;
     }
-    bool ok = Encode(f, output, error);
+    if (!encodeThread_) encodeThread_.reset(new CEncodeThread(encoder_.get(), stream_, output));
+    bool ok = encodeThread_->Submit(f, error);
     av_frame_unref(f);
     if (!ok) return false;
     ++frames_;
     if (plan_.maxFrames >= 0 && frames_ >= plan_.maxFrames) done_ = true;
   }
   return true;
-}
-
-bool CVideoChain::Encode(AVFrame* frame, COutputFile& output, std::string& error) {
-  int r = avcodec_send_frame(encoder_.get(), frame);
-  if (r < 0) {
-    error = "Video encoding failed: " + AvErrorText(r) + ".";
-    return false;
-  }
-  for (;;) {
-    r = avcodec_receive_packet(encoder_.get(), packet_.get());
-    if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
-    if (r < 0) {
-      error = "Video encoding failed: " + AvErrorText(r) + ".";
-      return false;
-    }
-    size_t size = 0;
-    const uint8_t* stats = av_packet_get_side_data(packet_.get(), AV_PKT_DATA_QUALITY_STATS, &size);
-    if (stats && size >= 4)
-      quality_ = static_cast<float>(stats[0] | stats[1] << 8 | stats[2] << 16 | stats[3] << 24) / FF_QP2LAMBDA;
-    if (!output.Write(packet_.get(), encoder_.get(), stream_, error)) return false;
-  }
 }
 
 bool CVideoChain::Finish(COutputFile& output, std::string& error) {
@@ -216,7 +195,8 @@ bool CVideoChain::Finish(COutputFile& output, std::string& error) {
   sourceEnded_ = true;
   done_ = true;
   flushed_ = true;
-  return Encode(nullptr, output, error);
+  if (!encodeThread_) encodeThread_.reset(new CEncodeThread(encoder_.get(), stream_, output));
+  return encodeThread_->Finish(error);
 }
 
 int64_t CVideoChain::EndInSamples(int sampleRate) const {

@@ -8,6 +8,7 @@
 
 #include "AvHandles.h"
 #include "EncodeArgs.h"
+#include "EncodeThread.h"
 
 class COutputFile;
 
@@ -40,13 +41,12 @@ class CVideoChain {
 
   bool Done() const { return done_; }
   int64_t Frames() const { return frames_; }
-  float LastQuality() const { return quality_; }
+  float LastQuality() const { return encodeThread_ ? encodeThread_->LastQuality() : 0.0f; }
   // Output time reached so far, in samples of the given rate.
   int64_t EndInSamples(int sampleRate) const;
 
  private:
   bool BuildGraph(const AVFrame* frame, AVRational timeBase, std::string& error);
-  bool Encode(AVFrame* frame, COutputFile& output, std::string& error);
 
   VideoPlan plan_;
   AvCodecPtr encoder_;
@@ -55,13 +55,12 @@ class CVideoChain {
   AVFilterContext* source_ = nullptr;
   AVFilterContext* sink_ = nullptr;
   AvFramePtr filtered_;
-  AvPacketPtr packet_;
+  std::unique_ptr<CEncodeThread> encodeThread_;
   AVRational sourceRate_ = {0, 1};
   int64_t sourceEnd_ = INT64_MIN;   // end of the last source frame, in the source time base
   int sourceWidth_ = 0, sourceHeight_ = 0, sourceFormat_ = -1;
   bool sourceEnded_ = false;
   bool done_ = false;
   bool flushed_ = false;
-  int64_t frames_ = 0;
-  float quality_ = 0.0f;
+  int64_t frames_ = 0;   // frames handed to the encoder
 };
