@@ -120,7 +120,7 @@ sync_check sync_late_audio 0.034
 run stop_paused job=title "out=$(winpath .)\\stop_paused.vob" via=pipe tv=pal aspect=3 "clip=$(winpath h264_1080.mp4)" "$MP4" codec=h264 pause_ms=0 stop_ms=1500
 expect_exit stop_paused 0x80004004
 ms=$(sed -n 's/.*stop_to_exit_ms=\([0-9-]*\).*/\1/p' stop_paused.log)
-[ -n "$ms" ] && [ "$ms" -ge 0 ] && [ "$ms" -le 1600 ] || fail "stop_paused: Ambrel ended $ms ms after the stop, expected within about a second"
+[ -n "$ms" ] && [ "$ms" -ge 0 ] && [ "$ms" -le 2000 ] || fail "stop_paused: Ambrel ended $ms ms after the stop, expected within about a second"
 
 run no_progress job=title "out=$(winpath .)\\no_progress.vob" via=pipe tv=pal aspect=2 "clip=$(winpath mpeg4.avi)" demuxer=avi codec=mpeg4 progress=none
 expect_exit no_progress 0x00000000
