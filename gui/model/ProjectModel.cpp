@@ -5,9 +5,12 @@
 #include "MenuTemplate.h"
 #include "MenuTextItem.h"
 #include "NewClipButtonListener.h"
+#include "ProjectFile.h"
 #include "ProjectProperties.h"
 
-CProjectModel::CProjectModel() : project_(std::make_unique<CProjectProperties>()) {
+CProjectModel::CProjectModel()
+    : file_(std::make_unique<CProjectFile>()), project_(std::make_unique<CProjectProperties>()) {
+  project_->SetFileFormat(file_.get());
   project_->Initialize();
   CMenuStyle::Instance().Reset();
 }

@@ -9,6 +9,7 @@
 
 class CMediaEventsAdapter;
 class CNewClipButtonListener;
+class CProjectFile;
 class CProjectProperties;
 
 class CProjectModel {
@@ -30,6 +31,8 @@ class CProjectModel {
   CProjectProperties& Project() { return *project_; }
 
  private:
+  // Outlives the project, which keeps a pointer to it.
+  std::unique_ptr<CProjectFile> file_;
   std::unique_ptr<CProjectProperties> project_;
   std::unique_ptr<CNewClipButtonListener> listener_;
   std::unique_ptr<CMediaEventsAdapter> adapter_;

@@ -429,19 +429,29 @@ void CProjectProperties::NewProject() {
   CMenuStyle::Instance().Reset();
 }
 
-void CProjectProperties::LoadProject(const wchar_t* path) {
+bool CProjectProperties::LoadProject(const wchar_t* path) {
   com::Initializer com;
   com::Ptr<IXMLDOMDocument> doc;
+  std::wstring reason;
   if (FAILED(LoadXMLFile(path, &doc))) {
     LogMsgW(L"CProjectProperties::LoadProject - failed to load XML.\n");
-    return;
+    reason = L"it is no XML document";
+  } else if (fileFormat_ && !fileFormat_->CheckProjectXML(doc.Get(), reason)) {
+    if (reason.empty()) reason = L"it was refused";
+  }
+  if (!reason.empty()) {
+    ShowMessage(nullptr, L"The project file '" + std::wstring(path) + L"' cannot be opened: " + reason + L".",
+                UiString(kErrorCaption), MB_OK | MB_ICONERROR);
+    return false;
   }
   NewProject();
-  if (!fileFormat_ || !fileFormat_->LoadProjectFromXML(*this, doc.Get())) NewProject();
+  bool read = fileFormat_ && fileFormat_->LoadProjectFromXML(*this, doc.Get());
+  if (!read) NewProject();
   fileName_ = FileNamePart(path);
   modified_ = false;
   projectReset_.Fire();
   UpdateSizeEstimate();
+  return read;
 }
 
 bool CProjectProperties::SaveProject(const wchar_t* path) {
@@ -468,9 +478,13 @@ bool CProjectProperties::AskSaveChanges(HWND owner) {
   request.initialFolder = settings_.lastProjectFolder;
   std::wstring chosen;
   if (!prompt_ || !prompt_->AskSaveFile(owner, request, chosen)) return false;
-  SaveProject(chosen.c_str());
+  // A save that failed keeps the project: the caller must not discard it.
+  bool saved = SaveProject(chosen.c_str());
   GetInitialDialogFolder(settings_.lastProjectFolder, chosen);
-  return true;
+  if (!saved)
+    ShowMessage(owner, L"The project could not be saved to '" + chosen + L"'.", UiString(kErrorCaption),
+                MB_OK | MB_ICONERROR);
+  return saved;
 }
 
 int CProjectProperties::ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {

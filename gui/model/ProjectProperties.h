@@ -55,6 +55,13 @@ class IProjectFileFormat {
   virtual ~IProjectFileFormat() = default;
   virtual bool SaveProjectToXML(CProjectProperties& project, std::wstring& text) = 0;
   virtual bool LoadProjectFromXML(CProjectProperties& project, IXMLDOMDocument* doc) = 0;
+  // Looks the whole document over before the project is reset for it; false, with the
+  // reason, leaves the open project as it was.
+  virtual bool CheckProjectXML(IXMLDOMDocument* doc, std::wstring& reason) {
+    (void)doc;
+    reason.clear();
+    return true;
+  }
 };
 
 class CProjectProperties {
@@ -171,7 +178,9 @@ class CProjectProperties {
   bool LoadConfig();
   bool GetTempFilePath(std::wstring& path) const;
   void NewProject();
-  void LoadProject(const wchar_t* path);
+  // False, with a message, when the file cannot be read or is refused: the open project
+  // and its name are then kept as they were.
+  bool LoadProject(const wchar_t* path);
   bool SaveProject(const wchar_t* path);
   // True when the caller may discard the project: not modified, No, or Yes and saved.
   bool AskSaveChanges(HWND owner);
@@ -181,6 +190,9 @@ class CProjectProperties {
   void SetFileFormat(IProjectFileFormat* format) { fileFormat_ = format; }
 
  private:
+  // The project file reads the settings in without firing the setters' events.
+  friend class CProjectFile;
+
   int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
   std::wstring UiString(int id) const;
 

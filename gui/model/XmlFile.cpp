@@ -1,5 +1,7 @@
 #include "XmlFile.h"
 
+#include "SafeFileWrite.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,10 +37,9 @@ HRESULT WriteUtf8File(const wchar_t* path, const wchar_t* text) {
   if (!bytes) return kOutOfMemory;
   if (WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.get(), length, nullptr, nullptr) == 0)
     return LastErrorResult();
-  File file(_wfopen(path, L"wb"));
-  if (!file) return kFileNotFound;
-  std::fwrite(bytes.get(), 1, size_t(length - 1), file.get());
-  return S_OK;
+  // Written beside the target and moved over it only when every byte is on disk, so that
+  // a failed save leaves the previous file whole and is reported.
+  return WriteFileReplacing(path, bytes.get(), size_t(length - 1));
 }
 
 HRESULT LoadXMLFile(const wchar_t* path, com::Ptr<IXMLDOMDocument>* doc) {

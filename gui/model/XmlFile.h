@@ -8,8 +8,9 @@
 #include "ComUtil.h"
 #include "MsXmlGuids.h"
 
-// Converts the text to UTF-8 and writes it without its terminating zero ("wb": created
-// or truncated). S_OK, or the code of the step that failed.
+// Converts the text to UTF-8 and writes it without its terminating zero, through a new
+// file beside the target that replaces it once complete (WriteFileReplacing). S_OK, or
+// the code of the step that failed; the target is untouched then.
 HRESULT WriteUtf8File(const wchar_t* path, const wchar_t* text);
 
 // Reads the whole file, converts it from UTF-8 and parses it. doc is emptied first;
