@@ -62,6 +62,8 @@ bool CAVSeek::Init(const wchar_t* path) {
   Close();
   path_ = path ? path : L"";
   attributesResolved_ = false;
+  start_ = MediaPosition();
+  current_ = MediaPosition();
 
   // The user's path is a file name and nothing else: "file:" in front and a protocol
   // whitelist of "file" keep names such as "concat:..." from selecting a protocol, and
@@ -72,6 +74,8 @@ bool CAVSeek::Init(const wchar_t* path) {
     std::string url = "file:" + name;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    // Nor is a name such as "frame%03d.jpg" a pattern for a sequence of pictures.
+    av_dict_set(&options, "pattern_type", "none", 0);
     AVFormatContext* ctx = nullptr;
     result = avformat_open_input(&ctx, url.c_str(), nullptr, &options);
     av_dict_free(&options);
@@ -286,9 +290,7 @@ bool CAVSeek::DecodeNextPicture() {
     aspectCode_ = resolver.GetAspectCode();
     attributesResolved_ = true;
   }
-  if (!ConvertPicture()) return false;
-  SetCurrent(PicturePosition());
-  return true;
+  return ShowPicture();
 }
 
 bool CAVSeek::CalcDuration() {
@@ -317,23 +319,64 @@ bool CAVSeek::SeekStream(const MediaPosition& position) {
   return true;
 }
 
-bool CAVSeek::Seek(const MediaPosition& position, SeekMode mode) {
-  if (!SeekStream(position)) return false;
-  if (mode == kSeekKeyframe) return DecodeNextPicture();
+int64_t CAVSeek::RelativeTime(const MediaPosition& absolute) const {
+  return absolute.time - (start_.HasTime() ? start_.time : 0);
+}
 
+bool CAVSeek::FindStartPoint(int64_t wanted, int64_t& from) {
+  // Containers without an index (program streams, transport streams) seek by a search
+  // over timestamps and may land after the wanted time; start earlier and earlier until
+  // the first picture is not after it.
+  for (int64_t back = 0;; back = back ? back * 2 : kSeekBackoff) {
+    from = wanted - back;
+    const bool atStart = from <= 0;
+    if (atStart) from = 0;
+    if (!SeekStream(MediaPosition(from, MediaPosition::kUnsetFrame))) return false;
+    if (!ReceivePicture()) return false;
+    const MediaPosition absolute = PicturePosition();
+    if (atStart || !absolute.HasTime() || RelativeTime(absolute) <= wanted || back >= kMaxSeekBackoff) return true;
+  }
+}
+
+bool CAVSeek::Seek(const MediaPosition& position, SeekMode mode) {
+  if (!input_ || !codec_) return false;
   const int64_t wanted = position.HasTime() ? position.time : 0;
-  const int64_t startTime = start_.HasTime() ? start_.time : 0;
+  int64_t from = 0;
+  if (!FindStartPoint(wanted, from)) return false;
+
+  if (mode == kSeekKeyframe) {
+    if (from == wanted) return ShowPicture();
+    // The search started before the keyframe the demuxer would have chosen: the nearest
+    // keyframe at or before the wanted time lies between, so look for it and come back.
+    int64_t keyTime = RelativeTime(PicturePosition());
+    do {
+      const MediaPosition absolute = PicturePosition();
+      if (absolute.HasTime() && RelativeTime(absolute) > wanted) break;
+      if (frame_->key_frame && absolute.HasTime()) keyTime = RelativeTime(absolute);
+    } while (ReceivePicture());
+    if (!SeekStream(MediaPosition(from, MediaPosition::kUnsetFrame))) return false;
+    return DecodeUntil(keyTime, false) == kReached;
+  }
+  const MediaPosition first = PicturePosition();
+  if (first.HasTime() && RelativeTime(first) >= wanted) return ShowPicture();
+  return DecodeUntil(wanted, true) == kReached;
+}
+
+bool CAVSeek::ShowPicture() {
+  if (!ConvertPicture()) return false;
+  SetCurrent(PicturePosition());
+  return true;
+}
+
+CAVSeek::DecodeResult CAVSeek::DecodeUntil(int64_t wanted, bool holdsFirst) {
   // Pictures before the wanted time are decoded but not converted; the last one is kept
   // in case the file ends first.
   ff::Frame last(av_frame_alloc());
+  if (last && holdsFirst) av_frame_move_ref(last.get(), frame_.get());
   while (ReceivePicture()) {
-    MediaPosition absolute = PicturePosition();
+    const MediaPosition absolute = PicturePosition();
     // A picture without a time never ends the search.
-    if (absolute.HasTime() && absolute.time - startTime >= wanted) {
-      if (!ConvertPicture()) return false;
-      SetCurrent(absolute);
-      return true;
-    }
+    if (absolute.HasTime() && RelativeTime(absolute) >= wanted) return ShowPicture() ? kReached : kFailed;
     if (last) {
       av_frame_unref(last.get());
       av_frame_move_ref(last.get(), frame_.get());
@@ -342,9 +385,9 @@ bool CAVSeek::Seek(const MediaPosition& position, SeekMode mode) {
   if (last && last->data[0]) {
     av_frame_unref(frame_.get());
     av_frame_move_ref(frame_.get(), last.get());
-    if (ConvertPicture()) SetCurrent(PicturePosition());
+    ShowPicture();
   }
-  return false;
+  return kEnded;
 }
 
 bool CAVSeek::SeekBackward(int64_t span) {
@@ -353,7 +396,9 @@ bool CAVSeek::SeekBackward(int64_t span) {
 }
 
 bool CAVSeek::Step(const MediaPosition& position) {
-  for (int32_t i = 0; i < position.frame; ++i) DecodeNextPicture();
+  // Once the file has ended nothing more comes, however many pictures were asked for.
+  for (int32_t i = 0; i < position.frame; ++i)
+    if (!DecodeNextPicture() && draining_) break;
   return true;
 }
 

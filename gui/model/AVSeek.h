@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FFmpegOwners.h"
+#include "CodecAttrResolver.h"
 #include "FrameDeinterlacer.h"
 #include "MediaPosition.h"
 
@@ -24,6 +25,9 @@ class CAVSeek {
   // picture, pictures tried by the varied-picture search.
   static constexpr int kMaxPacketsPerPicture = 20000;
   static constexpr int kVariedPictureTries = 125;
+  // How far before the wanted time a seek starts again when the container landed after it.
+  static constexpr int64_t kSeekBackoff = 10000000;       // 1 s, doubled on each try
+  static constexpr int64_t kMaxSeekBackoff = 640000000;   // 64 s
 
   CAVSeek();
   ~CAVSeek();
@@ -43,11 +47,11 @@ class CAVSeek {
   bool DecodeNextPicture();
   bool CalcDuration();
 
-  // Keyframe form: the keyframe at or before the position's time, then the next picture.
-  // Accurate form: from there on to the first picture whose time is not before the
-  // position's time; when the file ends first, the last picture becomes current and the
-  // result is false. The position's frame number is not used. An unset time means the
-  // start of the file.
+  // Keyframe form: the nearest keyframe at or before the position's time. Accurate form:
+  // the first picture whose time is not before the position's time; when the file ends
+  // first, the last picture becomes current and the result is false. The position's frame
+  // number is not used; an unset time means the start of the file. A failed seek leaves
+  // the current picture and position as they were.
   bool Seek(const MediaPosition& position, SeekMode mode = kSeekKeyframe);
   // Keyframe seek to the current time minus the span (100-ns units).
   bool SeekBackward(int64_t span);
@@ -97,6 +101,17 @@ class CAVSeek {
   bool ConvertPicture();
   bool EnsureRgbBuffer(int width, int height);
   bool SeekStream(const MediaPosition& position);
+  // Seeks so that the first picture is not after the wanted time (relative); `from` is
+  // the time sought to. The first picture is in frame_, not yet converted.
+  bool FindStartPoint(int64_t wanted, int64_t& from);
+  enum DecodeResult { kReached, kEnded, kFailed };
+  // Decodes on to the first picture at or after the wanted time and shows it; when the
+  // file ends first, the last picture is shown and kEnded returned. holdsFirst: frame_
+  // holds a picture of this search already (one before the wanted time).
+  DecodeResult DecodeUntil(int64_t wanted, bool holdsFirst);
+  // Converts the picture in frame_ and makes it the current one.
+  bool ShowPicture();
+  int64_t RelativeTime(const MediaPosition& absolute) const;
   AVRational FramePeriod() const;
 
   std::wstring path_;
