@@ -1,0 +1,44 @@
+#include "DVDMenuInfo.h"
+
+#include "DVDXml.h"
+#include "HexValue.h"
+
+void CDVDMenuInfo::SaveToNode(IXMLDOMElement* element) const {
+  const std::pair<const wchar_t*, int32_t> ids[] = {
+      {L"parentId", parentId}, {L"leftId", leftId}, {L"rightId", rightId}, {L"refClipId", refClipId}};
+  for (const auto& id : ids)
+    if (id.second != -1) dvdxml::SetAttribute(element, id.first, dvdxml::IntText(id.second));
+  dvdxml::AppendTextElement(element, L"backImage", backImage);
+  dvdxml::AppendTextElement(element, L"backSound", backSound);
+  if (hltColor != kNoColour) dvdxml::AppendTextElement(element, L"hltColor", dvdxml::ColourText(hltColor));
+  if (actColor != kNoColour) dvdxml::AppendTextElement(element, L"actColor", dvdxml::ColourText(actColor));
+  for (const CDVDButtonGroup& group : groups) {
+    com::Ptr<IXMLDOMElement> child = dvdxml::AppendElement(element, L"buttonGroup");
+    dvdxml::SetAttribute(child.Get(), L"mode", CDVDButtonGroup::ModeText(group.mode));
+    group.SaveToNode(child.Get());
+  }
+}
+
+void CDVDMenuInfo::LoadFromNode(IXMLDOMElement* element) {
+  const std::pair<const wchar_t*, int32_t*> ids[] = {
+      {L"parentId", &parentId}, {L"leftId", &leftId}, {L"rightId", &rightId}, {L"refClipId", &refClipId}};
+  for (const auto& id : ids) {
+    std::wstring value;
+    if (dvdxml::GetAttribute(element, id.first, value)) *id.second = dvdxml::ParseInt(value);
+  }
+  dvdxml::ForEachChildElement(element, [this](const std::wstring& name, IXMLDOMElement* child) {
+    if (name == L"backImage") {
+      backImage = dvdxml::GetText(child);
+    } else if (name == L"backSound") {
+      backSound = dvdxml::GetText(child);
+    } else if (name == L"hltColor") {
+      hltColor = ParseHexValue(dvdxml::GetText(child).c_str());
+    } else if (name == L"actColor") {
+      actColor = ParseHexValue(dvdxml::GetText(child).c_str());
+    } else if (name == L"buttonGroup") {
+      CDVDButtonGroup group(CDVDButtonGroup::ModeFromText(dvdxml::RequireAttribute(child, L"mode")));
+      group.LoadFromNode(child);
+      groups.push_back(std::move(group));
+    }
+  });
+}
