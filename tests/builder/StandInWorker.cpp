@@ -23,6 +23,7 @@
 //   write <fd> <bytes>       write a byte pattern
 //   read <fd>                read to the end; records "read <fd> bytes=<n> hash=<fnv1a>"
 //   copy <in> <out>          read to the end of in, writing everything to out
+//   save <fd> <suffix>       read to the end, keeping the bytes in "<stem>.<item>.<suffix>"
 //   close <fd>
 // A descriptor is a number or "$out" (Ambrel's rpipe output), "$cc", "$in", "$lout"
 // (Lorim's item), "$s0", "$s1", ... (the "&amp;<fd>" references of Tessel's script, in order).
@@ -251,6 +252,18 @@ int wmain(int argc, wchar_t** argv) {
       if (out >= 0) _close(out);
       Record(L"did", what + L" bytes=" + std::to_wstring(total) + L" hash=" + Hex(hash) +
                          (n < 0 ? L" error" : L""));
+    } else if (cmd == "save") {
+      int d = fd(a);
+      std::string bytes;
+      uint8_t buf[8192];
+      int n;
+      while ((n = _read(d, buf, sizeof(buf))) > 0) bytes.append((const char*)buf, n);
+      std::wstring file = folder + stem + L"." + key + L"." + Wide(b);
+      HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      DWORD written = 0;
+      bool ok = out != INVALID_HANDLE_VALUE && WriteFile(out, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+      if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+      Record(L"did", what + L" bytes=" + std::to_wstring(bytes.size()) + (ok && n == 0 ? L"" : L" error"));
     } else if (cmd == "close") {
       _close(fd(a));
       Record(L"did", what);
