@@ -10,6 +10,10 @@ export WINEPREFIX="${WINEPREFIX:-${ORV_CACHE:-/var/cache/orvelantrix}/wine}"
 export WINEARCH=win32 WINEDEBUG=-all
 # One wineserver for the whole run, so that the processes of a test see each other's objects.
 wineserver -p 2>/dev/null || true
+# The first Wine process of a session starts Wine's service processes, which live as long
+# as the server and inherit that process's standard handles. Start them here with none,
+# or CTest would wait on the first test's output pipe until that test times out.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 set +e
 xvfb-run -a -s "-screen 0 1280x1024x24" \

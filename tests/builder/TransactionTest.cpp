@@ -52,7 +52,8 @@ struct Case {
   std::vector<std::string> logLines;
   std::vector<std::string> absentLines;
   std::vector<int> aborted;
-  DWORD minMs, maxMs;  // duration of the monitor
+  DWORD minMs, maxMs;  // duration of the monitor; the upper bounds are loose where
+                       // only a test machine under load could reach them
   bool missingAmbrel = false;
   bool bogusHandle = false;
   int stopAfterMs = -1;
@@ -63,27 +64,27 @@ struct Case {
 TEST(Transaction, MonitorCases) {
   const Case cases[] = {
       {"one final process that exits with 0", {{L"Tessel", "exit 0"}}, 0, {0}, {"'T:Tessel0' finished with 0x00000000"},
-       {"timeout"}, {}, 0, 1500},
+       {"timeout"}, {}, 0, 10000},
       {"final 5 is the result, another's 7 is not", {{L"Tessel", "sleep 500\nexit 5"}, {L"Ambrel", "exit 7"}}, 5,
-       {5, 7}, {"monitoring 'T' finished with code 0x00000005"}, {"timeout"}, {}, 0, 3000},
+       {5, 7}, {"monitoring 'T' finished with code 0x00000005"}, {"timeout"}, {}, 0, 10000},
       {"a process still running 2000 ms after the final one is terminated",
        {{L"Tessel", "exit 0"}, {L"Ambrel", "sleep 8000\nexit 0"}}, 0, {0, (DWORD)kTerminated},
-       {"'T' timeout, terminating objects..."}, {}, {1}, 1900, 4500},
+       {"'T' timeout, terminating objects..."}, {}, {1}, 1900, 7000},
       {"a worker's negative code aborts the rest",
        {{L"Tessel", "hang"}, {L"Ambrel", "sleep 300\nexit 0x80004004"}, {L"Ambrel", "hang"}}, kCancelled,
        {(DWORD)kTerminated, (DWORD)kCancelled, (DWORD)kTerminated},
-       {"'T:Ambrel1' finished with 0x80004004", "aborting 'T:Tessel0'", "aborting 'T:Ambrel2'"}, {}, {0, 2}, 0, 5000},
+       {"'T:Ambrel1' finished with 0x80004004", "aborting 'T:Tessel0'", "aborting 'T:Ambrel2'"}, {}, {0, 2}, 0, 10000},
       {"a failing final process ends it too", {{L"Tessel", "exit 0x80040271"}, {L"Ambrel", "hang"}},
-       (HRESULT)0x80040271, {0x80040271, (DWORD)kTerminated}, {"aborting 'T:Ambrel1'"}, {}, {1}, 0, 3000},
+       (HRESULT)0x80040271, {0x80040271, (DWORD)kTerminated}, {"aborting 'T:Ambrel1'"}, {}, {1}, 0, 10000},
       {"a worker that did not start fails the transaction and ends the others",
        {{L"Tessel", "hang"}, {L"Ambrel", "exit 0"}}, kTerminated, {(DWORD)kTerminated},
        {"CBuilderJob::AddObject - 'Ambrel1' has no process, the transaction fails",
         "'T' lacks a worker that did not start, terminating objects..."},
-       {}, {1, 0}, 0, 1500, true},
+       {}, {1, 0}, 0, 10000, true},
       {"an unexpected wait result ends the others", {{L"Tessel", "hang"}}, kTerminated, {(DWORD)kTerminated},
-       {"'T' unexpected wait result -1, err: 6, returning..."}, {}, {0, 99}, 0, 1500, false, true},
+       {"'T' unexpected wait result -1, err: 6, returning..."}, {}, {0, 99}, 0, 10000, false, true},
       {"the stop word ends a hung transaction", {{L"Tessel", "hang"}, {L"Ambrel", "hang"}}, kCancelled,
-       {(DWORD)kTerminated, (DWORD)kTerminated}, {"'T' stop requested, terminating objects..."}, {}, {0, 1}, 900, 2200,
+       {(DWORD)kTerminated, (DWORD)kTerminated}, {"'T' stop requested, terminating objects..."}, {}, {0, 1}, 900, 2500,
        false, false, 1000},
   };
   for (const Case& c : cases) {

@@ -12,9 +12,13 @@ volatile LONG g_destroyed = 0;
 class TestRunnable : public CWorkerRunnable {
 public:
   explicit TestRunnable(bool honoursStop = true, DWORD runMs = INFINITE)
-      : m_honours(honoursStop), m_runMs(runMs), m_stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+      : running(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_honours(honoursStop),
+        m_runMs(runMs),
+        m_stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   ~TestRunnable() override {
     CloseHandle(m_stop);
+    CloseHandle(running);
     InterlockedIncrement(&g_destroyed);
   }
   void Stop() override {
@@ -22,6 +26,7 @@ public:
   }
   void BeforeTerminate() override { beforeTerminate = true; }
   uint32_t Run(uint32_t argument, CWorkerThreadBase* holder) override {
+    SetEvent(running);
     if (shutdownFromInside) insideResult = holder->Shutdown(1000, true);
     if (m_honours) {
       WaitForSingleObject(m_stop, m_runMs);
@@ -34,6 +39,9 @@ public:
   bool shutdownFromInside = false;
   volatile uint32_t insideResult = 0;
   volatile bool beforeTerminate = false;
+  // Set once the thread is inside Run. A thread terminated while it is still starting
+  // may hold the loader's lock, and the process would then hang at its exit.
+  HANDLE running;
 
 private:
   bool m_honours;
@@ -82,7 +90,7 @@ TEST(WorkerThread, BoundedShutdown) {
     auto* holder = new Holder(false, c.honoursStop);
     ASSERT_TRUE(holder->Start(5)) << c.what;
     HANDLE copy = CopyOf(holder->GetThreadHandle());
-    Sleep(50);
+    ASSERT_EQ(WaitForSingleObject(holder->GetRunnable()->running, 10000), WAIT_OBJECT_0);
     DWORD t0 = GetTickCount();
     uint32_t result = holder->Shutdown(1000, c.force);
     DWORD took = GetTickCount() - t0;
@@ -108,7 +116,7 @@ TEST(WorkerThread, BoundedShutdown) {
 TEST(WorkerThread, ForcedTerminationCallsTheHookFirst) {
   auto* holder = new Holder(false, false);
   ASSERT_TRUE(holder->Start());
-  Sleep(20);
+  ASSERT_EQ(WaitForSingleObject(holder->GetRunnable()->running, 10000), WAIT_OBJECT_0);
   ASSERT_EQ(holder->Shutdown(200, true), 0u);
   EXPECT_TRUE(holder->GetRunnable()->beforeTerminate);
   holder->Release();
@@ -128,6 +136,7 @@ TEST(WorkerThread, ShutdownFromInsideRunReturns215AtOnce) {
 TEST(WorkerThread, AFailedWaitIsNotReportedAsSuccess) {
   auto* holder = new BrokenWaitHolder();
   ASSERT_TRUE(holder->Start());
+  ASSERT_EQ(WaitForSingleObject(holder->GetRunnable()->running, 10000), WAIT_OBJECT_0);
   HANDLE real = holder->SwapHandle(reinterpret_cast<HANDLE>(0x7FF0));
   uint32_t result = holder->Shutdown(1000, true);
   EXPECT_NE(result, 0u);

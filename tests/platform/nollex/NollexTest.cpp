@@ -63,7 +63,9 @@ TEST(Nollex, LoggingKeepsTheCallersLastError) {
 // Two processes with four threads each write at once: every line arrives whole, once.
 TEST(Nollex, ConcurrentProcessesAndThreadsLoseNoLine) {
   std::wstring writer = orvtest::TestBinDir() + L"nollex_writer.exe";
-  ASSERT_EQ(orvtest::RunProgram(writer, L"--delete"), 0u);
+  std::wstring writerLog = LogFolder() + L"nollex_writer.log";
+  std::string before;
+  orvtest::ReadWholeFile(writerLog, before);  // earlier runs' lines stay; only new ones count
   const int kThreads = 4, kLines = 300;
   std::wstring cmd = L"\"" + writer + L"\" ";
   PROCESS_INFORMATION pi[2];
@@ -81,8 +83,9 @@ TEST(Nollex, ConcurrentProcessesAndThreadsLoseNoLine) {
     CloseHandle(p.hThread);
   }
   std::string log;
-  ASSERT_TRUE(orvtest::ReadWholeFile(LogFolder() + L"nollex_writer.log", log));
-  std::istringstream in(log);
+  ASSERT_TRUE(orvtest::ReadWholeFile(writerLog, log));
+  ASSERT_GE(log.size(), before.size());
+  std::istringstream in(log.substr(before.size()));
   std::string line;
   std::set<std::string> seen;
   int lines = 0;

@@ -1,5 +1,5 @@
 // Peer of the logging test: logs numbered lines from several threads at once.
-// Usage: nollex_writer <tag> <threads> <lines per thread>   or   nollex_writer --delete
+// Usage: nollex_writer <tag> <threads> <lines per thread>
 #include <windows.h>
 
 #include <stdlib.h>
@@ -11,10 +11,6 @@
 #include "Nollex.h"
 
 int main(int argc, char** argv) {
-  if (argc == 2 && strcmp(argv[1], "--delete") == 0) {
-    LogDeleteLogs();
-    return 0;
-  }
   if (argc != 4) return 2;
   const char* tag = argv[1];
   int threads = atoi(argv[2]);

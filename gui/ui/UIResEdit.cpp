@@ -1,0 +1,20 @@
+#include "UIResEdit.h"
+
+#include "UIXml.h"
+
+void UIResEdit::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+  ReadCommonAttributes(element);
+  ReadColorAttribute(element, L"clrText", textColor);
+  ReadColorAttribute(element, L"clrTextBack", textBackColor);
+  ReadColorAttribute(element, L"clrDisableText", disabledTextColor);
+  ReadColorAttribute(element, L"clrDisableTextBack", disabledTextBackColor);
+  ReadColorAttribute(element, L"clrBox", boxColor);
+  RequireChildren(element, L"UIResEdit::ReadFromXMLNode");
+  for (const UIXmlNode& child : element.Children()) {
+    std::wstring name = child.Name();
+    if (name == L"position")
+      ReadPosition(child);
+    else if (name == L"fontRef")
+      font = ReadFontRef(child, res);
+  }
+}

@@ -1,0 +1,22 @@
+#include "UIResGroupbox.h"
+
+#include "UIXml.h"
+
+void UIResGroupbox::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+  ReadCommonAttributes(element);
+  ReadColorAttribute(element, L"clrText", textColor);
+  ReadColorAttribute(element, L"clrTextBack", textBackColor);
+  ReadColorAttribute(element, L"clrBox", boxColor);
+  std::wstring type;
+  if (element.Attribute(L"type", type) && type == L"normal") look = kNormal;
+  RequireChildren(element, L"UIResGroupbox::ReadFromXMLNode");
+  for (const UIXmlNode& child : element.Children()) {
+    std::wstring name = child.Name();
+    if (name == L"text")
+      text = child.Text();
+    else if (name == L"fontRef")
+      font = ReadFontRef(child, res);
+    else if (name == L"position")
+      ReadPosition(child);
+  }
+}

@@ -1,0 +1,21 @@
+#include "UIResManualCtrl.h"
+
+#include "UIXml.h"
+#include "UIResManager.h"
+
+void UIResManualCtrl::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+  ReadCommonAttributes(element);
+  for (const UIXmlNode& child : element.Children()) {
+    std::wstring name = child.Name();
+    if (name == L"position") {
+      ReadPosition(child);
+    } else if (name == L"font") {
+      font = UIResManager::ReadFont(child);
+      if (font) madeFonts_.emplace_back(font);
+    } else if (name == L"fontRef") {
+      font = ReadFontRef(child, res);
+    } else if (name == L"colors") {
+      colors.ReadFromXMLNode(child);
+    }
+  }
+}

@@ -1,0 +1,22 @@
+#include "UIResStatic.h"
+
+#include "UIXml.h"
+
+void UIResStatic::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+  ReadCommonAttributes(element);
+  std::wstring back;
+  if (element.Attribute(L"bkColor", back) && back != L"transparent") backColor.Set(ParseSkinColor(back));
+  ReadColorAttribute(element, L"Color", textColor);
+  ReadColorAttribute(element, L"Color1", disabledTextColor);
+  element.RequiredAttribute(L"type");  // must be there; its value means nothing
+  RequireChildren(element, L"UIResStatic::ReadFromXMLNode");
+  for (const UIXmlNode& child : element.Children()) {
+    std::wstring name = child.Name();
+    if (name == L"text")
+      text = child.Text();
+    else if (name == L"fontRef")
+      font = ReadFontRef(child, res);
+    else if (name == L"position")
+      ReadPosition(child);
+  }
+}

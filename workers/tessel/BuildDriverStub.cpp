@@ -1,0 +1,7 @@
+// Stand-ins for the back end's build drivers: the model is complete here, nothing is
+// written and the run succeeds. The back end's drivers replace this file in the program.
+#include "BuildDriver.h"
+
+int TesselBuildTitleSet(AuthorState&, MenuSet&, PgcList&) { return 0; }
+
+int TesselBuildVideoManager(AuthorState&, ProgramChain*, MenuSet&) { return 0; }
