@@ -1,6 +1,7 @@
 // Tessel.exe end to end: a real shared block holds the "tessel_%d" item; the program's
-// full exit code and its log lines are checked. The build drivers of this program are
-// still the stand-ins, so a good script ends with 0 where files would be written.
+// full exit code and its log lines are checked. The program under test is Tessel's entry
+// with the stand-in build drivers (TesselFront.exe), so a good script ends with 0 where
+// the product's drivers would write files; the back end's tests run Tessel.exe itself.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,12 +15,12 @@
 
 namespace {
 
-std::wstring Tessel() { return orvtest::BinDir() + L"Tessel.exe"; }
+std::wstring Tessel() { return orvtest::TestBinDir() + L"TesselFront.exe"; }
 
-// Tessel's log file lies beside this program's own.
+// The program's log file (named after it) lies beside this program's own.
 std::wstring TesselLog() {
   std::wstring own = LogGetLogPathW();
-  return own.substr(0, own.rfind(L'\\') + 1) + L"Tessel.log";
+  return own.substr(0, own.rfind(L'\\') + 1) + L"TesselFront.log";
 }
 
 size_t LogSize() {

@@ -1,0 +1,142 @@
+#include "ByteCursor.h"
+
+#include <string.h>
+
+ByteWriter& ByteWriter::Seek(size_t pos) {
+  if (pos > size_) ok_ = false;
+  else pos_ = pos;
+  return *this;
+}
+
+uint8_t* ByteWriter::Room(size_t n) {
+  if (!ok_ || n > size_ - pos_) {
+    ok_ = false;
+    return nullptr;
+  }
+  uint8_t* p = data_ + pos_;
+  pos_ += n;
+  return p;
+}
+
+ByteWriter& ByteWriter::U8(uint32_t v) {
+  if (uint8_t* p = Room(1)) *p = (uint8_t)v;
+  return *this;
+}
+ByteWriter& ByteWriter::U16(uint32_t v) {
+  if (uint8_t* p = Room(2)) StoreBe16(p, v);
+  return *this;
+}
+ByteWriter& ByteWriter::U32(uint32_t v) {
+  if (uint8_t* p = Room(4)) StoreBe32(p, v);
+  return *this;
+}
+ByteWriter& ByteWriter::Bytes(const void* src, size_t n) {
+  if (uint8_t* p = Room(n)) memcpy(p, src, n);
+  return *this;
+}
+ByteWriter& ByteWriter::Fill(uint8_t v, size_t n) {
+  if (uint8_t* p = Room(n)) memset(p, v, n);
+  return *this;
+}
+
+uint8_t* TableWriter::Room(size_t n) {
+  if (!ok_ || n > capacity_ - bytes_.size()) {
+    ok_ = false;
+    return nullptr;
+  }
+  size_t at = bytes_.size();
+  bytes_.resize(at + n);
+  return bytes_.data() + at;
+}
+
+TableWriter& TableWriter::U8(uint32_t v) {
+  if (uint8_t* p = Room(1)) *p = (uint8_t)v;
+  return *this;
+}
+TableWriter& TableWriter::U16(uint32_t v) {
+  if (uint8_t* p = Room(2)) StoreBe16(p, v);
+  return *this;
+}
+TableWriter& TableWriter::U32(uint32_t v) {
+  if (uint8_t* p = Room(4)) StoreBe32(p, v);
+  return *this;
+}
+TableWriter& TableWriter::Bytes(const void* src, size_t n) {
+  if (n == 0) return *this;
+  if (uint8_t* p = Room(n)) memcpy(p, src, n);
+  return *this;
+}
+TableWriter& TableWriter::Zeros(size_t n) {
+  if (uint8_t* p = Room(n)) memset(p, 0, n);
+  return *this;
+}
+TableWriter& TableWriter::Append(const TableWriter& other) {
+  if (!other.ok()) ok_ = false;
+  return Bytes(other.bytes_.data(), other.bytes_.size());
+}
+TableWriter& TableWriter::PatchU16(size_t at, uint32_t v) {
+  if (!ok_ || at + 2 > bytes_.size()) ok_ = false;
+  else StoreBe16(&bytes_[at], v);
+  return *this;
+}
+TableWriter& TableWriter::PatchU32(size_t at, uint32_t v) {
+  if (!ok_ || at + 4 > bytes_.size()) ok_ = false;
+  else StoreBe32(&bytes_[at], v);
+  return *this;
+}
+TableWriter& TableWriter::PadTo(size_t n) {
+  size_t rest = bytes_.size() % n;
+  return rest ? Zeros(n - rest) : *this;
+}
+
+ByteReader& ByteReader::Seek(size_t pos) {
+  if (pos > size_) ok_ = false;
+  else if (ok_) pos_ = pos;
+  return *this;
+}
+
+const uint8_t* ByteReader::Take(size_t n) {
+  if (!ok_ || n > size_ - pos_) {
+    ok_ = false;
+    return nullptr;
+  }
+  const uint8_t* p = data_ + pos_;
+  pos_ += n;
+  return p;
+}
+
+ByteReader& ByteReader::Skip(size_t n) {
+  Take(n);
+  return *this;
+}
+uint32_t ByteReader::U8() {
+  const uint8_t* p = Take(1);
+  return p ? *p : 0;
+}
+uint32_t ByteReader::U16() {
+  const uint8_t* p = Take(2);
+  return p ? LoadBe16(p) : 0;
+}
+uint32_t ByteReader::U32() {
+  const uint8_t* p = Take(4);
+  return p ? LoadBe32(p) : 0;
+}
+std::string ByteReader::CString(size_t maxLength) {
+  if (!ok_) return std::string();
+  size_t limit = size_ - pos_;
+  if (limit > maxLength + 1) limit = maxLength + 1;
+  const uint8_t* start = data_ + pos_;
+  const void* nul = memchr(start, 0, limit);
+  if (!nul) {
+    ok_ = false;
+    return std::string();
+  }
+  size_t n = (const uint8_t*)nul - start;
+  pos_ += n + 1;
+  return std::string((const char*)start, n);
+}
+bool ByteReader::Bytes(void* dst, size_t n) {
+  const uint8_t* p = Take(n);
+  if (p && n) memcpy(dst, p, n);
+  return p != nullptr;
+}

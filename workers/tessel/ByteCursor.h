@@ -1,0 +1,112 @@
+// Checked byte cursors for the on-disc layouts Tessel reads and writes (navigation packs,
+// information-file tables, button records). Every field access checks the remaining room;
+// an access that does not fit marks the cursor failed and changes nothing, so a caller
+// tests ok() once after a run of fields instead of guarding each one.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+// The two big-endian helpers every multi-byte field goes through.
+inline void StoreBe16(uint8_t* p, uint32_t v) {
+  p[0] = (uint8_t)(v >> 8);
+  p[1] = (uint8_t)v;
+}
+inline void StoreBe32(uint8_t* p, uint32_t v) {
+  p[0] = (uint8_t)(v >> 24);
+  p[1] = (uint8_t)(v >> 16);
+  p[2] = (uint8_t)(v >> 8);
+  p[3] = (uint8_t)v;
+}
+inline uint32_t LoadBe16(const uint8_t* p) { return (uint32_t)p[0] << 8 | p[1]; }
+inline uint32_t LoadBe32(const uint8_t* p) {
+  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+// Writes into a fixed area (a pack, a sector) at a movable position.
+class ByteWriter {
+ public:
+  ByteWriter(uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  bool ok() const { return ok_; }
+  size_t pos() const { return pos_; }
+  size_t size() const { return size_; }
+  // Moves the position; a position past the end fails the cursor.
+  ByteWriter& Seek(size_t pos);
+  ByteWriter& U8(uint32_t v);
+  ByteWriter& U16(uint32_t v);
+  ByteWriter& U32(uint32_t v);
+  ByteWriter& Bytes(const void* src, size_t n);
+  ByteWriter& Fill(uint8_t v, size_t n);
+
+ private:
+  uint8_t* Room(size_t n);
+
+  uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+// Writes a table that grows as it is written, up to a capacity (the area the format
+// leaves for it). Writing past the capacity fails the table.
+class TableWriter {
+ public:
+  explicit TableWriter(size_t capacity) : capacity_(capacity) {}
+
+  bool ok() const { return ok_; }
+  size_t size() const { return bytes_.size(); }
+  size_t capacity() const { return capacity_; }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+  TableWriter& U8(uint32_t v);
+  TableWriter& U16(uint32_t v);
+  TableWriter& U32(uint32_t v);
+  TableWriter& Bytes(const void* src, size_t n);
+  TableWriter& Zeros(size_t n);
+  // Appends another table's bytes.
+  TableWriter& Append(const TableWriter& other);
+  // Overwrites an already written field (offsets and end addresses known only later).
+  TableWriter& PatchU16(size_t at, uint32_t v);
+  TableWriter& PatchU32(size_t at, uint32_t v);
+  // Pads with zeros to a multiple of n bytes.
+  TableWriter& PadTo(size_t n);
+
+ private:
+  uint8_t* Room(size_t n);
+
+  std::vector<uint8_t> bytes_;
+  size_t capacity_;
+  bool ok_ = true;
+};
+
+// Reads from outside data; a read past the end yields 0 and fails the cursor.
+class ByteReader {
+ public:
+  ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  bool ok() const { return ok_; }
+  size_t pos() const { return pos_; }
+  size_t remaining() const { return ok_ ? size_ - pos_ : 0; }
+  ByteReader& Seek(size_t pos);
+  ByteReader& Skip(size_t n);
+  uint32_t U8();
+  uint32_t U16();
+  uint32_t U32();
+  // A NUL-terminated text of at most maxLength characters; the terminator must lie within
+  // the data, or the cursor fails.
+  std::string CString(size_t maxLength);
+  // n bytes copied out; fails (copies nothing) when fewer remain.
+  bool Bytes(void* dst, size_t n);
+
+ private:
+  const uint8_t* Take(size_t n);
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
