@@ -72,7 +72,7 @@ fi
 
 echo "== menus, three pages linked both ways"
 if build menus_three_pages 4:3 4 3; then
-  check menus_three_pages "titlesets 3" "titles 3" "vmgmenus 1" \
+  check menus_three_pages "titlesets 3" "titles 3" "vmgmenus 3" \
     "vts 3 video pal 4:3 menus yes" \
     "press 2 3 1 1 2 2 1 2" \
     "path VMGM press2 VMGM press3 VMGM press1 VTSM press1 T3C1 T3C2 VMGM press2 VMGM press2 VMGM press1 VTSM press2 T1C2 VMGM MENU"
