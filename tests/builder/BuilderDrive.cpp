@@ -48,6 +48,7 @@ const Case kCases[] = {
     {"menus_pal43_stop", 2, 2, 1, 2, 0},
     {"menus_three_pages", 2, 2, 3, 1, 0},
     {"menus_ntsc169", 3, 1, 1, 2, 0},
+    {"menus_pal169", 3, 2, 1, 2, 0},
     {"nomenu_three", 2, 2, 0, 0, 3},
 };
 
