@@ -11,7 +11,7 @@
 // first title's encode has made progress. Lines printed: "ops <op>..." (the current
 // operations in the order seen), "op<n> <caption>|<total>|<last position>",
 // "whole <total> <position>", "left <n>" (workers of the build still running after it
-// ended) and last "exit 0x%08X". The program's own exit code is 0 when the build
+// ended), "elapsed_ms <n>" (builder.exe's run) and last "exit 0x%08X". The program's own exit code is 0 when the build
 // ended as expected (0, or 0x80004004 with "stop") and no worker was left, else 1.
 #include <windows.h>
 
@@ -176,6 +176,7 @@ int wmain(int argc, wchar_t** argv) {
   STARTUPINFOW si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
+  const ULONGLONG started = GetTickCount64();
   if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
     fprintf(stderr, "cannot start builder.exe\n");
     return 2;
@@ -205,6 +206,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (w == WAIT_OBJECT_0) break;
   }
+  const ULONGLONG elapsed = GetTickCount64() - started;
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
 
@@ -219,7 +221,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   CProgressShare whole(L"wholeProg");
   if (block.ReadObject(whole)) printf("whole %lld %lld\n", (long long)whole.GetTotal(), (long long)whole.GetPosition());
-  Sleep(500);
+  printf("elapsed_ms %llu\n", (unsigned long long)elapsed);
+  Sleep(500);  // a terminated worker may take a moment to be gone
   int left = WorkersLeft(pi.dwProcessId);
   printf("left %d\n", left);
   printf("exit 0x%08X\n", (unsigned)code);
