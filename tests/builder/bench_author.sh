@@ -33,9 +33,9 @@ min() { echo "if ($1 < $2) $1 else $2" | bc -l; }
 
 # Rounds alternate the two sides, and the best time of each counts, so that a machine
 # busy with other work for a while weighs on both alike.
-native=1e9
-build=1e9
-whole=1e9
+native=1000000
+build=1000000
+whole=1000000
 for round in $(seq 1 "$ROUNDS"); do
   t0=$(now)
   for n in 1 2; do
