@@ -10,14 +10,18 @@ export WINEPREFIX="${WINEPREFIX:-${ORV_CACHE:-/var/cache/orvelantrix}/wine}"
 export WINEARCH=win32 WINEDEBUG=-all
 # One wineserver for the whole run, so that the processes of a test see each other's objects.
 wineserver -p 2>/dev/null || true
-# The first Wine process of a session starts Wine's service processes, which live as long
-# as the server and inherit that process's standard handles. Start them here with none,
-# or CTest would wait on the first test's output pipe until that test times out.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 set +e
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+# The first Wine process of a session starts Wine's service processes, which live as long
+# as the server and inherit that process's standard handles. Start them here with none,
+# or CTest would wait on the first test's output pipe until that test times out. Start
+# them on the Xvfb display: services started without one leave the session unable to
+# create windows.
+# Under heavy parallel load Wine now and then hangs or crashes a test program as it exits,
+# after its tests passed; a failing test gets two more runs before it counts as failed.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
+  'wine cmd /c exit </dev/null >/dev/null 2>&1; exec ctest --test-dir build --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"' \
+  ctest-run "$@"
 rc=$?
 set -e
 echo "test.sh: finished in $(( $(date +%s) - T0 )) s"

@@ -301,6 +301,9 @@ bool CDibBitmap::Attach(void* header, void* pixels, uint32_t flags, size_t heade
     return false;
   }
 
+  // Attaching the blocks the bitmap already holds must not free them first.
+  if (header == header_) ownership_ &= ~kOwnsHeader;
+  if (pixels && pixels == pixelBlock_) ownership_ &= ~kOwnsPixels;
   Reset();
   uint8_t* base = static_cast<uint8_t*>(header);
   header_ = header;

@@ -192,6 +192,13 @@ TEST(DibBitmap, AttachChecksTheBytesItIsGiven) {
   EXPECT_FALSE(dib.Attach(&info.Header(), pixels, 0, CDibBitmap::kUnknownSize, 15));
   EXPECT_TRUE(dib.Attach(&info.Header(), pixels, 0, CDibBitmap::kUnknownSize, 16));
   EXPECT_FALSE(dib.Attach(nullptr, pixels, 0));
+  // Attaching the blocks the bitmap already owns keeps them.
+  CDibBitmap owned;
+  ASSERT_TRUE(owned.Create(2, 2, 24));
+  owned.SetPixel(1, 1, 0x123456);
+  void* h = const_cast<BITMAPINFOHEADER*>(owned.Header());
+  ASSERT_TRUE(owned.Attach(h, owned.Pixels(), CDibBitmap::kOwnsHeader | CDibBitmap::kOwnsPixels, 40, 16));
+  EXPECT_EQ(owned.GetPixel(1, 1), 0x123456);
   // A core header too short to hold its own fields.
   uint8_t core[12] = {12, 0, 0, 0, 2, 0, 2, 0, 1, 0, 24, 0};
   EXPECT_FALSE(dib.Attach(core, nullptr, 0, 11));

@@ -1,0 +1,35 @@
+#include "UISkinBase.h"
+
+namespace {
+
+int Clamp(int value, int minimum, int maximum) {
+  if (minimum != -1 && value < minimum) return minimum;
+  if (maximum != -1 && value > maximum) return maximum;
+  return value;
+}
+
+}  // namespace
+
+void UISkinBase::LimitWindowPos(WINDOWPOS& pos) const {
+  pos.cx = Clamp(pos.cx, minWidth, maxWidth);
+  pos.cy = Clamp(pos.cy, minHeight, maxHeight);
+}
+
+void UISkinBase::ApplySizeLimits() const {
+  RECT r;
+  if (!hwnd_ || !GetWindowRect(hwnd_, &r)) return;
+  int width = r.right - r.left, height = r.bottom - r.top;
+  int cx = Clamp(width, minWidth, maxWidth), cy = Clamp(height, minHeight, maxHeight);
+  if (cx == width && cy == height) return;
+  POINT corner = {r.left, r.top};
+  // Only a child's position is relative to its parent; a popup's owner (which GetParent
+  // also returns) has nothing to do with where the popup stands.
+  HWND parent = (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd_) : nullptr;
+  if (parent) ScreenToClient(parent, &corner);
+  MoveWindow(hwnd_, corner.x, corner.y, cx, cy, FALSE);
+}
+
+void UISkinBase::OnWindowPosChanging(LPARAM lParam) const {
+  WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+  if (pos && !(pos->flags & SWP_NOSIZE)) LimitWindowPos(*pos);
+}
