@@ -68,8 +68,9 @@
     if (bHandled) return true;                                                                     \
   }
 
-#define UI_CHAIN_MSG_MAP(baseClass) \
-  if (baseClass::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, 0)) return true;
+// Variadic so that a base named with template arguments needs no parentheses.
+#define UI_CHAIN_MSG_MAP(...) \
+  if (__VA_ARGS__::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, 0)) return true;
 
 #define UI_CHAIN_MSG_MAP_MEMBER(member) \
   if ((member).ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, 0)) return true;
