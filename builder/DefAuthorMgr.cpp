@@ -56,7 +56,9 @@ uint32_t CDefAuthorMgr::CreateJobs(JobList& jobs, uint32_t firstOperation) {
   CDVDInfo& info = *m_info;
 
   std::vector<const CDVDMenuInfo*> chain;
-  CDVDMenuInfo* page = const_cast<CDVDMenuInfo*>(menuchain::FindRootMenu(info));
+  CDVDMenuInfo* page = nullptr;
+  for (CDVDMenuInfo& menu : info.menus)
+    if (!page && menu.parentId == -1 && menu.leftId == -1) page = &menu;
   std::set<const CDVDMenuInfo*> seen;
   while (page && seen.insert(page).second) {
     chain.push_back(page);

@@ -7,6 +7,8 @@
 // ORV_UPDATE_GOLDEN=1 writes the golden files instead of comparing them.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -221,8 +223,19 @@ TEST(AuthorProgram, ScriptsAndCcStreamsMatchTheirGoldenFiles) {
       EXPECT_EQ(r.Get("exit"), "0x00000000") << U8(rec);
       EXPECT_EQ(r.Get("item"), "found") << U8(rec);
       workers += U8(worker) + " " + U8(item) + " " + r.Get("arg3") + "\n";
-      for (const std::string& line : r.All("job")) workers += "  job " + line + "\n";
-      for (const std::string& line : r.All("lorim")) workers += "  lorim " + line + "\n";
+      // Descriptor numbers of the menu chains depend on when the CC writer threads let
+      // go of theirs, so only whether each is there is kept.
+      for (std::string line : r.All("job")) {
+        size_t at = line.find("rpipe:");
+        if (at != std::string::npos) line.replace(at + 6, line.find(' ', at) - at - 6, "fd");
+        workers += "  job " + line + "\n";
+      }
+      for (const std::string& line : r.All("lorim")) {
+        int stream, cc, in, out;
+        if (sscanf(line.c_str(), "%d %d %d %d", &stream, &cc, &in, &out) != 4) continue;
+        workers += "  lorim stream " + std::to_string(stream) + (cc >= 0 ? " cc" : " no-cc") +
+                   (in >= 0 ? " in" : " no-in") + (out >= 0 ? " out\n" : " no-out\n");
+      }
       for (const std::string& line : r.All("did"))
         if (line.compare(0, 4, "read") == 0) workers += "  " + line + "\n";
     }

@@ -27,6 +27,9 @@ clip() {
     -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 128k -y "$1"
 }
 
+# The pages' clip buttons lie in a row across the frame at rows 160 to 280: one
+# button at columns 260 to 460, two at 106 to 306 and 412 to 612.
+
 # build CASE ASPECT SECONDS CLIPS [stop]: clips made, then the build; 1 when it failed.
 build() {
   local T=$ORV_TEST_TMP/$1 n
@@ -65,6 +68,7 @@ if build menus_pal43 4:3 4 2; then
   check menus_pal43 "titlesets 2" "titles 2" "vmgmenus 1" \
     "title 1 chapters 2 vts 1 seconds 4 tolerance 1" "title 2 chapters 2 vts 2 seconds 4 tolerance 1" \
     "vts 1 video pal 4:3 menus yes" "vts 2 video pal 4:3 menus yes" \
+    "probe 200 220 1" "probe 510 220 2" "probe 360 220 0" "probe 200 100 0" \
     "press 1 1 1 2 2 1 2 2" \
     "path VMGM press1 VTSM press1 T1C1 T1C2 VMGM press1 VTSM press2 T1C2 VMGM press2 VTSM press1 T2C1 T2C2 VMGM press2 VTSM press2 T2C2 VMGM MENU" \
     jumps
@@ -73,7 +77,7 @@ fi
 echo "== menus, three pages linked both ways"
 if build menus_three_pages 4:3 4 3; then
   check menus_three_pages "titlesets 3" "titles 3" "vmgmenus 3" \
-    "vts 3 video pal 4:3 menus yes" \
+    "vts 3 video pal 4:3 menus yes" "probe 360 220 1" "probe 100 220 0" \
     "press 2 3 1 1 2 2 1 2" \
     "path VMGM press2 VMGM press3 VMGM press1 VTSM press1 T3C1 T3C2 VMGM press2 VMGM press2 VMGM press1 VTSM press2 T1C2 VMGM MENU"
 fi
@@ -82,6 +86,7 @@ echo "== menus, NTSC 16:9, widescreen and letterbox button groups"
 if build menus_ntsc169 16:9 4 2; then
   check menus_ntsc169 "titlesets 2" "titles 2" \
     "vts 1 video ntsc 16:9 menus yes" "vts 2 video ntsc 16:9 menus yes" \
+    "probe 200 220 1" "probe 510 220 2" "probe 360 220 0" \
     "press 2 2 1 1" "path VMGM press2 VTSM press2 T2C2 VMGM press1 VTSM press1 T1C1 T1C2 VMGM MENU" jumps
 fi
 
