@@ -92,10 +92,15 @@ HRGN UILinerSkin::BuildFrameRegion(POINT& offset) const {
   return frame;
 }
 
+// A piece without transparent pixels is opaque all over: it adds its whole rectangle
+// (left out, the window would be cut away where the piece is painted).
 void UILinerSkin::AddPieceRegions(HRGN region, int clientWidth) {
   int free = clientWidth - skinWidth_;
-  if (free > 0) OrMoved(region, middle_.GetRegion(free, true), start_.Width(), 0);
-  OrMoved(region, end_.GetRegion(0, true), start_.Width() + (free > 0 ? free : 0), 0);
+  if (free > 0)
+    OrMoved(region, middle_.HasRegion() ? middle_.GetRegion(free, true) : CreateRectRgn(0, 0, free, middle_.Height()),
+            start_.Width(), 0);
+  OrMoved(region, end_.HasRegion() ? end_.GetRegion(0, true) : CreateRectRgn(0, 0, end_.Width(), end_.Height()),
+          start_.Width() + (free > 0 ? free : 0), 0);
 }
 
 HRGN UILinerSkin::BuildRegion() {

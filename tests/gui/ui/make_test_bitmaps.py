@@ -175,9 +175,88 @@ def skin_files():
     return files
 
 
+def picture(width, height, colour):
+    """A 24-bit bottom-up bitmap; colour(x, y) gives (r, g, b) with y = 0 the top row."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height):
+        row = bytearray(stride)
+        for x in range(width):
+            r, g, b = colour(x, y)
+            row[3 * x:3 * x + 3] = bytes((b, g, r))
+        rows.append(bytes(row))
+    rows.reverse()
+    return bmp(info_header(40, width, height, 24, 0, stride * height), b''.join(rows))
+
+
+KEY = (255, 0, 255)  # the transparent colour of the form skin
+
+
+def rounded(x, y, w, h, radius):
+    """True outside a rectangle with corners rounded by radius."""
+    for cx, cy in ((radius, radius), (w - 1 - radius, radius), (radius, h - 1 - radius),
+                   (w - 1 - radius, h - 1 - radius)):
+        if (x < radius or x > w - 1 - radius) and (y < radius or y > h - 1 - radius):
+            if (x - cx) ** 2 + (y - cy) ** 2 > radius * radius and abs(x - cx) <= radius and abs(y - cy) <= radius:
+                return True
+    return False
+
+
+def form_skin_files():
+    """Bitmaps of the form test skin (FormSkin.xml); the form tests sample them."""
+    files = {}
+
+    # Title bar 60 x 24, separator column 30: key in the 3 x 3 corners of both ends.
+    def liner(x, y):
+        if y < 3 and (x < 3 - y or x > 56 + y):
+            return KEY
+        return (40, 60 + 4 * y, 140) if y > 1 else (200, 210, 230)
+    files['skin/form_liner.bmp'] = picture(60, 24, liner)
+
+    # Dialog frame 32 x 32 around its centre, rounded corners of radius 6.
+    def frame(x, y):
+        if rounded(x, y, 32, 32, 6):
+            return KEY
+        if min(x, y, 31 - x, 31 - y) < 2:
+            return (30, 40, 90)
+        if y < 14:
+            return (60, 80, 160)
+        return (230, 232, 240)
+    files['skin/form_rect.bmp'] = picture(32, 32, frame)
+
+    # Push button strip: four 40 x 18 frames (normal, hover, pressed, disabled) with
+    # rounded corners of radius 4.
+    face = [(70, 120, 200), (100, 160, 240), (30, 70, 140), (150, 150, 150)]
+
+    def push(x, y):
+        f, fx = divmod(x, 40)
+        if rounded(fx, y, 40, 18, 4):
+            return KEY
+        if min(fx, y, 39 - fx, 17 - y) == 0:
+            return (20, 30, 60)
+        r, g, b = face[f]
+        return (min(255, r + (17 - y) * 3), min(255, g + (17 - y) * 3), min(255, b + (17 - y) * 2))
+    files['skin/button_push.bmp'] = picture(160, 18, push)
+
+    # Check box strip: eight 14 x 14 frames, the last four with a tick.
+    def check(x, y):
+        f, fx = divmod(x, 14)
+        if min(fx, y, 13 - fx, 13 - y) == 0:
+            return (40, 40, 40) if f % 4 != 3 else (120, 120, 120)
+        if f >= 4 and (fx - 3 == 10 - y or (fx < 6 and fx - 3 == y - 7)) and 3 <= fx <= 10:
+            return (0, 120, 0)
+        return [(255, 255, 255), (230, 240, 255), (200, 210, 230), (200, 200, 200)][f % 4]
+    files['skin/button_check.bmp'] = picture(112, 14, check)
+
+    # Panel bitmap 48 x 30: a diagonal pattern; progress fill 8 x 8 stripes.
+    files['skin/panel.bmp'] = picture(48, 30, lambda x, y: (0, 100 + ((x + y) // 6 % 2) * 80, 90))
+    files['skin/progress.bmp'] = picture(8, 8, lambda x, y: (40, 170, 60) if (x + y) % 8 < 4 else (90, 210, 100))
+    return files
+
+
 def main():
     out = sys.argv[1]
-    for name, data in {**good_files(), **bad_files(), **skin_files()}.items():
+    for name, data in {**good_files(), **bad_files(), **skin_files(), **form_skin_files()}.items():
         path = os.path.join(out, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, 'wb') as f:

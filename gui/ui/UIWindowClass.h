@@ -1,0 +1,38 @@
+// A window class of the framework, registered once on first use: either a class of our
+// own (by default with a generated name) or a superclass of a system control class,
+// which keeps the system class's procedure for everything our windows leave unhandled.
+// Every class's procedure is UIWindow::WindowProc.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class UIWindowClass {
+ public:
+  static constexpr UINT kDefaultStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+
+  // A class of our own; an empty name gets one generated from this object's address.
+  explicit UIWindowClass(std::wstring name = std::wstring(), UINT style = kDefaultStyle, LPCWSTR cursor = IDC_ARROW,
+                         HBRUSH background = HBRUSH(COLOR_WINDOW + 1));
+  // A superclass of a system class (e.g. L"BUTTON") under a name of ours.
+  static UIWindowClass Superclass(const wchar_t* systemClass, std::wstring name);
+
+  // Registers the class the first time; its atom, or 0 (logged) when that fails.
+  ATOM Register();
+  const std::wstring& Name() const { return name_; }
+  // The procedure unhandled messages go to: the system class's, or DefWindowProcW.
+  WNDPROC BaseProc() const { return baseProc_; }
+
+  // The base procedure of the class of any window of ours (DefWindowProcW for others).
+  static WNDPROC BaseProcOf(HWND window);
+
+ private:
+  std::wstring name_;
+  std::wstring systemClass_;  // empty for a class of our own
+  UINT style_;
+  LPCWSTR cursor_;
+  HBRUSH background_;
+  ATOM atom_ = 0;
+  WNDPROC baseProc_ = DefWindowProcW;
+};

@@ -1,0 +1,81 @@
+// What the form and control tests share: the form test skin loaded once into the
+// program's resource manager, message pumping, reading back what a window painted, and
+// small form classes made from a record id and a skin part.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GdiOwners.h"
+#include "UIForm.h"
+
+namespace uitest {
+
+// Loads FormSkin.xml into UIResManager::Instance() (once) and starts the common controls.
+void LoadFormSkin();
+// Folder of the form skin's bitmaps (with a trailing backslash).
+std::wstring FormSkinDir();
+
+// Dispatches what the thread's queue holds (and what arrives within ms).
+void Pump(DWORD ms = 0);
+
+// A window's client area as it paints itself (WM_PRINTCLIENT or its own Paint into a
+// memory DC), read back pixel by pixel.
+struct Capture {
+  Capture(int w, int h);
+  COLORREF At(int x, int y);
+  HDC Dc() const { return mem.Get(); }
+  int width;
+  ui::ScreenDc screen;
+  ui::GdiObject<HBITMAP> bitmap;
+  ui::MemoryDc mem{screen.Get()};
+  void* bits = nullptr;
+};
+
+// A top-level window of no interest of its own: owner of dialogs.
+class PlainWindow : public UIWindow {
+ public:
+  explicit PlainWindow(RECT r = RECT{20, 20, 220, 120});
+  ~PlainWindow() override { Destroy(); }
+  UI_BEGIN_MSG_MAP(PlainWindow)
+  UI_END_MSG_MAP()
+};
+
+// WM_COMMAND notifications a form has heard: (control id, code).
+using Notes = std::vector<std::pair<int, int>>;
+
+// A form of record Id with a skin part; it notes the commands it hears and answers
+// WM_UIFORM_INIT with initReply.
+template <int Id, class Skin, DWORD Style = WS_POPUP>
+class TestForm : public UIForm<TestForm<Id, Skin, Style>, Skin> {
+ public:
+  using Base = UIForm<TestForm<Id, Skin, Style>, Skin>;
+  static constexpr int kFormId = Id;
+  static constexpr DWORD kStyle = Style, kExStyle = 0;
+
+  UI_BEGIN_MSG_MAP(TestForm)
+    UI_MESSAGE_HANDLER(WM_UIFORM_INIT, OnInit)
+    UI_MESSAGE_HANDLER(WM_COMMAND, OnCommand)
+    UI_CHAIN_MSG_MAP_MEMBER(this->skin)
+    UI_CHAIN_MSG_MAP(Base)
+  UI_END_MSG_MAP()
+
+  LRESULT OnInit(UINT, WPARAM, LPARAM, bool&) {
+    ++inits;
+    return initReply;
+  }
+  LRESULT OnCommand(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    notes.push_back({LOWORD(wParam), HIWORD(wParam)});
+    handled = false;
+    return 0;
+  }
+
+  LRESULT initReply = 0;
+  int inits = 0;
+  Notes notes;
+};
+
+}  // namespace uitest
