@@ -59,6 +59,7 @@ class TestForm : public UIForm<TestForm<Id, Skin, Style>, Skin> {
   UI_BEGIN_MSG_MAP(TestForm)
     UI_MESSAGE_HANDLER(WM_UIFORM_INIT, OnInit)
     UI_MESSAGE_HANDLER(WM_COMMAND, OnCommand)
+    UI_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
     UI_CHAIN_MSG_MAP_MEMBER(this->skin)
     UI_CHAIN_MSG_MAP(Base)
   UI_END_MSG_MAP()
@@ -73,9 +74,17 @@ class TestForm : public UIForm<TestForm<Id, Skin, Style>, Skin> {
     return 0;
   }
 
+  LRESULT OnNotify(UINT, WPARAM, LPARAM lParam, bool& handled) {
+    const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    notifies.push_back({int(hdr->idFrom), int(hdr->code)});
+    handled = false;
+    return 0;
+  }
+
   LRESULT initReply = 0;
   int inits = 0;
-  Notes notes;
+  Notes notes;     // WM_COMMAND: (id, code)
+  Notes notifies;  // WM_NOTIFY: (idFrom, code)
 };
 
 }  // namespace uitest
