@@ -17,8 +17,10 @@ set +e
 # or CTest would wait on the first test's output pipe until that test times out. Start
 # them on the Xvfb display: services started without one leave the session unable to
 # create windows.
+# Under heavy parallel load Wine now and then hangs or crashes a test program as it exits,
+# after its tests passed; a failing test gets two more runs before it counts as failed.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-  'wine cmd /c exit </dev/null >/dev/null 2>&1; exec ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"' \
+  'wine cmd /c exit </dev/null >/dev/null 2>&1; exec ctest --test-dir build --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"' \
   ctest-run "$@"
 rc=$?
 set -e

@@ -33,6 +33,9 @@
 namespace {
 
 constexpr COLORREF kNone = 0xFFFFFFFF;
+// The default styles of the control classes that have none of their own.
+constexpr DWORD kControlStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+constexpr DWORD kEditStyle = kControlStyle | ES_AUTOHSCROLL;
 
 COLORREF Or(const OptionalColor& color, COLORREF fallback) { return color.none ? fallback : color.color; }
 
@@ -260,7 +263,7 @@ bool UIFormBase::CreateColorPicker(const UIResColorPicker& record) {
 bool UIFormBase::CreateSlider(const UIResSlider& record) {
   auto control = std::make_unique<UISlider>(record.channel, record.fill, record.fillVertPos, record.fillLShift,
                                             record.thumb, record.thumbVertPos, record.thumbLShift, record.thumbRShift);
-  if (!control->Create(hwnd_, record.rect, 0, 0, UINT(record.id))) {
+  if (!control->Create(UISlider::Class(), hwnd_, record.rect, nullptr, kControlStyle, 0, UINT(record.id))) {
     LogMsgW(L"UIForm::CreateSlider - failed to create window for slider control %d.", int(record.id));
     return false;
   }
@@ -273,7 +276,7 @@ bool UIFormBase::CreateSlider(const UIResSlider& record) {
 bool UIFormBase::CreateEdit(const UIResEdit& record) {
   auto control = std::make_unique<UIEdit>(record.textColor, record.textBackColor, record.disabledTextColor,
                                           record.disabledTextBackColor, record.boxColor);
-  if (!control->Create(hwnd_, record.rect, 0, 0, UINT(record.id))) {
+  if (!control->Create(UIEdit::Class(), hwnd_, record.rect, nullptr, kEditStyle, 0, UINT(record.id))) {
     LogMsgW(L"UIForm::CreateEdit - failed to create window for edit control %d.", int(record.id));
     return false;
   }
@@ -313,7 +316,7 @@ bool UIFormBase::CreateListView(const UIResListView& record) {
   auto control = std::make_unique<UIListView>(record.textColor, record.textBackColor, record.selTextColor,
                                               record.selTextBackColor, record.boxColor);
   DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_HSCROLL | LVS_SINGLESEL | view;
-  if (!control->Create(hwnd_, record.rect, style, 0, UINT(record.id))) {
+  if (!control->Create(UIListView::Class(), hwnd_, record.rect, nullptr, style, 0, UINT(record.id))) {
     LogMsgW(L"UIForm::CreateListView - failed to create window for list view control %d.", int(record.id));
     return false;
   }

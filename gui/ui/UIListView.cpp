@@ -2,86 +2,81 @@
 
 #include <commctrl.h>
 
-#include "UIFramedControl.h"
+#include "UIEdit.h"
 
-UIListView::UIListView(COLORREF text, COLORREF textBack, COLORREF selText, COLORREF selTextBack, COLORREF box)
-    : text_(text),
-      textBack_(textBack),
-      selText_(selText),
-      selTextBack_(selTextBack),
-      box_(box),
-      framePen_(box == kNone ? nullptr : CreatePen(PS_SOLID, 1, box)),
-      backBrush_(CreateSolidBrush(textBack)),
-      selBrush_(CreateSolidBrush(selTextBack)) {}
+UIListView::UIListView(COLORREF clrText, COLORREF clrTextBack, COLORREF clrSelText, COLORREF clrSelTextBack,
+                       COLORREF clrBox)
+    : clrText_(clrText),
+      clrTextBack_(clrTextBack),
+      clrSelText_(clrSelText),
+      clrSelTextBack_(clrSelTextBack),
+      clrBox_(clrBox),
+      backBrush_(CreateSolidBrush(clrTextBack)),
+      selBrush_(CreateSolidBrush(clrSelTextBack)) {
+  if (clrBox != 0xFFFFFFFF) framePen_.Reset(CreatePen(PS_SOLID, 1, clrBox));
+}
 
-UIWindowClass& UIListView::WindowClass() {
+UIWindowClass& UIListView::Class() {
   static UIWindowClass cls = UIWindowClass::Superclass(WC_LISTVIEWW, L"UIListView");
   return cls;
 }
 
-HWND UIListView::Create(HWND parent, const RECT& rect, DWORD style, DWORD exStyle, UINT id) {
-  return UIWindow::Create(WindowClass(), parent, rect, nullptr, style, exStyle, id);
+LRESULT UIListView::OnCreate(UINT msg, WPARAM wParam, LPARAM lParam, bool&) {
+  LRESULT result = CallDefault(msg, wParam, lParam);
+  SendMessageW(hwnd_, LVM_SETBKCOLOR, 0, LPARAM(clrTextBack_));
+  SendMessageW(hwnd_, LVM_SETTEXTCOLOR, 0, LPARAM(clrText_));
+  SendMessageW(hwnd_, LVM_SETTEXTBKCOLOR, 0, LPARAM(clrTextBack_));
+  return result;
 }
 
-LRESULT UIListView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
-  switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT: {
-      HDC dc = draw->nmcd.hdc;
-      int item = int(draw->nmcd.dwItemSpec);
-      RECT bounds = {LVIR_BOUNDS, 0, 0, 0};
-      SendMessageW(hwnd_, LVM_GETITEMRECT, item, LPARAM(&bounds));
-      int oldMode = SetBkMode(dc, TRANSPARENT);
-      wchar_t text[256] = {};
-      LVITEMW lv = {};
-      lv.mask = LVIF_TEXT | LVIF_STATE;
-      lv.iItem = item;
-      lv.stateMask = LVIS_SELECTED;
-      lv.pszText = text;
-      lv.cchTextMax = 256;
-      SendMessageW(hwnd_, LVM_GETITEMW, 0, LPARAM(&lv));
-      bool selected = lv.state & LVIS_SELECTED;
-      FillRect(dc, &bounds, selected ? selBrush_.Get() : backBrush_.Get());
-      RECT textRect = bounds;
-      InflateRect(&textRect, -2, 0);
-      COLORREF oldColor = SetTextColor(dc, selected ? selText_ : text_);
-      DrawTextW(dc, text, -1, &textRect, DT_VCENTER | DT_WORD_ELLIPSIS);
-      SetTextColor(dc, oldColor);
-      SetBkMode(dc, oldMode);
-      return CDRF_SKIPDEFAULT;
-    }
-    default:
-      return CDRF_DODEFAULT;
+LRESULT UIListView::OnNcCalcSize(UINT, WPARAM wParam, LPARAM lParam, bool& handled) {
+  if (!framePen_) {
+    handled = false;
+    return 0;
   }
+  return ui::OnePixelFrameCalcSize(wParam, lParam);
 }
 
-bool UIListView::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                      DWORD mapId) {
-  if (mapId != 0) return false;
-  switch (msg) {
-    case WM_CREATE:
-      result = CallDefault(msg, wParam, lParam);
-      SendMessageW(hwnd, LVM_SETBKCOLOR, 0, LPARAM(textBack_));
-      SendMessageW(hwnd, LVM_SETTEXTCOLOR, 0, LPARAM(text_));
-      SendMessageW(hwnd, LVM_SETTEXTBKCOLOR, 0, LPARAM(textBack_));
-      return true;
-    case WM_NCCALCSIZE:
-      if (!framePen_) return false;
-      result = UIFrameCalcSize(lParam);
-      return true;
-    case WM_NCPAINT:
-      if (!framePen_) return false;
-      UIFramePaint(hwnd, framePen_.Get());
-      result = 0;
-      return true;
-    case Reflected(WM_NOTIFY): {
-      NMHDR* hdr = reinterpret_cast<NMHDR*>(lParam);
-      if (!hdr || hdr->code != UINT(NM_CUSTOMDRAW)) return false;
-      result = OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
-      return true;
-    }
-    default:
-      return false;
+LRESULT UIListView::OnNcPaint(UINT, WPARAM, LPARAM, bool& handled) {
+  if (!framePen_) {
+    handled = false;
+    return 0;
   }
+  ui::OnePixelFramePaint(hwnd_, framePen_.Get());
+  return 0;
+}
+
+LRESULT UIListView::OnNotify(UINT, WPARAM, LPARAM lParam, bool& handled) {
+  NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+  if (!header || header->code != UINT(NM_CUSTOMDRAW)) {
+    handled = false;
+    return 0;
+  }
+  NMLVCUSTOMDRAW* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+  if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (cd->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+  HDC dc = cd->nmcd.hdc;
+  const int item = int(cd->nmcd.dwItemSpec);
+  RECT bounds{};
+  bounds.left = LVIR_BOUNDS;
+  SendMessageW(hwnd_, LVM_GETITEMRECT, item, LPARAM(&bounds));
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  wchar_t text[256] = L"";
+  LVITEMW lv{};
+  lv.mask = LVIF_TEXT | LVIF_STATE;
+  lv.iItem = item;
+  lv.stateMask = LVIS_SELECTED;
+  lv.pszText = text;
+  lv.cchTextMax = 256;
+  SendMessageW(hwnd_, LVM_GETITEMW, 0, LPARAM(&lv));
+  const bool selected = (lv.state & LVIS_SELECTED) != 0;
+  FillRect(dc, &bounds, selected ? selBrush_.Get() : backBrush_.Get());
+  RECT textRect = bounds;
+  textRect.left += 2;
+  textRect.right -= 2;
+  COLORREF oldColor = SetTextColor(dc, selected ? clrSelText_ : clrText_);
+  DrawTextW(dc, text, -1, &textRect, DT_VCENTER | DT_WORD_ELLIPSIS);
+  SetBkMode(dc, oldMode);
+  SetTextColor(dc, oldColor);
+  return CDRF_SKIPDEFAULT;
 }

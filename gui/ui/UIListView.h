@@ -1,31 +1,32 @@
-// The skinned list: a superclass of the system list view (class "UIListView") in the
-// skin's colours with a one-pixel frame in the skin's box colour; each item's main text
-// is custom-drawn across its whole row, in the selected colours when selected.
+// The skinned list: the system list view under the class name "UIListView" with the
+// skin's colours, a one-pixel frame and its items drawn by the control itself (the main
+// text across the whole row) through the reflected custom-draw notification.
 #pragma once
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include "GdiOwners.h"
 #include "UIWindow.h"
 
 class UIListView : public UIWindow {
  public:
-  static constexpr COLORREF kNone = 0xFFFFFFFF;
+  UIListView(COLORREF clrText, COLORREF clrTextBack, COLORREF clrSelText, COLORREF clrSelTextBack, COLORREF clrBox);
+  static UIWindowClass& Class();
 
-  UIListView(COLORREF text, COLORREF textBack, COLORREF selText, COLORREF selTextBack, COLORREF box);
-  HWND Create(HWND parent, const RECT& rect, DWORD style, DWORD exStyle = 0, UINT id = 0);
-
-  bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                            DWORD mapId = 0) override;
-
-  static UIWindowClass& WindowClass();
+  UI_BEGIN_MSG_MAP(UIListView)
+    UI_MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    UI_MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
+    UI_MESSAGE_HANDLER(WM_NCPAINT, OnNcPaint)
+    UI_MESSAGE_HANDLER(Reflected(WM_NOTIFY), OnNotify)
+  UI_END_MSG_MAP()
 
  private:
-  LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnNcCalcSize(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnNcPaint(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnNotify(UINT, WPARAM, LPARAM, bool&);
 
-  COLORREF text_, textBack_, selText_, selTextBack_, box_;
+  COLORREF clrText_, clrTextBack_, clrSelText_, clrSelTextBack_, clrBox_;
   ui::GdiObject<HPEN> framePen_;
-  ui::GdiObject<HBRUSH> backBrush_;
-  ui::GdiObject<HBRUSH> selBrush_;
+  ui::GdiObject<HBRUSH> backBrush_, selBrush_;
 };

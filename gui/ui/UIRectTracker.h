@@ -1,20 +1,13 @@
-// A rectangle on a window with a frame, hatching and eight grips: it tells which part
-// lies under a point, sets the matching cursor, and lets the user drag a grip or the
-// whole rectangle while an inverted frame follows the mouse (Track). The menu screen
-// derives from it to select and move menu buttons.
-//
-// Part codes: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left grip, 4 top,
-// 5 right, 6 bottom, 7 left, 8 inside (move), -1 nothing.
+// A rectangle on a window with a frame, hatching and eight grips: tells which part lies
+// under the mouse, sets the matching cursor and lets the user drag a grip or the whole
+// rectangle while an inverted frame follows the mouse. The menu screen derives from it.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
-#include <functional>
-
 class UIRectTracker {
  public:
-  enum StyleBits : uint32_t {
+  enum Style : UINT {
     kSolidLine = 0x01,
     kDottedLine = 0x02,
     kHatchedBorder = 0x04,
@@ -22,55 +15,50 @@ class UIRectTracker {
     kGripsOutside = 0x10,
     kHatchInside = 0x20,
   };
-  enum Part { kNothing = -1, kMove = 8 };
-  // The drag loop's source of messages: GetMessageW's contract (0 for WM_QUIT, -1 failure).
-  using MessageSource = std::function<BOOL(MSG&)>;
+  // Part codes: 0-3 corners (top-left, top-right, bottom-right, bottom-left), 4-7 edges
+  // (top, right, bottom, left), 8 the inside, -1 nothing.
+  static constexpr int kPartMove = 8;
+  static constexpr int kPartNone = -1;
 
-  UIRectTracker();
+  UIRectTracker() { Setup(); }
+  UIRectTracker(const UIRectTracker&) = delete;
+  UIRectTracker& operator=(const UIRectTracker&) = delete;
+
   virtual void DrawDragFrame(const RECT& rect, HWND clipWindow, HDC dc, HWND window);
-  // Keeps the rectangle at its minimum size while a grip is dragged.
-  virtual void AdjustRect(int code, RECT& rect);
-  // After each change during a drag.
+  virtual void AdjustRect(int code, RECT* rect);
+  // Told of every intermediate rectangle of a drag.
   virtual void RectMoved(const RECT&) {}
-  virtual UINT GetGripMask() const;
+  virtual UINT GetGripMask();
   virtual ~UIRectTracker() = default;
-  virtual int GetGripSize(const RECT* rect = nullptr) const;
+  virtual int GetGripSize(const RECT* rect = nullptr);
 
   bool Setup();
-  void Paint(HDC dc) const;
-  int PartAt(int x, int y) const;
-  bool SetCursor(HWND window, UINT hitTest) const;
-  // True when the user changed the rectangle.
+  void Paint(HDC dc);
+  int PartAt(int x, int y);
+  bool SetCursor(HWND window, UINT hitTest);
   bool Track(HWND window, int x, int y, bool allowInvert, HWND clipWindow = nullptr);
-  void GetGripRect(int code, RECT& grip) const;
-  void GetOuterRect(RECT& outer) const;
-  int GripAt(int x, int y) const;
+  void GetGripRect(int code, RECT* out);
+  void GetOuterRect(RECT* out);
+  int GripAt(int x, int y);
   int MirrorGrip(int code) const;
-
-  void SetMessageSource(MessageSource source) { source_ = std::move(source); }
-
-  uint32_t style = 0;
-  RECT rect = {0, 0, 0, 0};
-  int minWidth = 0;
-  int minHeight = 0;
-  int gripSize = 0;
-
- protected:
-  // The coordinates of rect that a drag of the part moves (none: nullptr) and their
-  // starting values (for a fixed axis, the centre).
-  void GetMovingEdges(int code, LONG*& x, LONG*& y, int& startX, int& startY);
+  void GetMovingEdges(int code, LONG** x, LONG** y, int* startX, int* startY);
   bool DragGrip(int code, HWND window, int x, int y, HWND clipWindow);
+  // brush / lastBrush none: a checkerboard pattern brush.
   static void XorFrame(HDC dc, const RECT& frame, int thickX, int thickY, const RECT& last, int lastThickX,
                        int lastThickY, HBRUSH brush, HBRUSH lastBrush);
 
-  bool allowInvert_ = false;
-  RECT lastFrame_ = {0, 0, 0, 0};
-  int lastThickX_ = 0;
-  int lastThickY_ = 0;
-  bool erase_ = false;
-  bool finalErase_ = false;
+  UINT style = 0;
+  RECT rect = {};
+  int minWidth = 0;
+  int minHeight = 0;
+  int gripSize = 0;
+  int allowInvert = 0;
+  RECT lastFrame = {};
+  int lastThickX = 0;
+  int lastThickY = 0;
+  int erase = 0;
+  int finalErase = 0;
 
  private:
   RECT Normalised() const;
-  MessageSource source_;
 };

@@ -1,75 +1,94 @@
-// A horizontal slider drawn from skin bitmaps: a channel, an optional fill from the
-// left end up to the thumb, and a thumb with four states (normal, hover, pressed,
-// disabled). It answers the trackbar position and range messages and tells its parent
-// of a drag with WM_HSCROLL (SB_THUMBTRACK while the position follows the cursor,
-// SB_THUMBPOSITION when the button is released after a change, then SB_ENDSCROLL).
+// A horizontal slider drawn from skin bitmaps: a channel, an optional fill from its left
+// end to the thumb, and a thumb with four image states. Answers the trackbar position
+// and range messages and reports a drag to its parent with WM_HSCROLL.
 #pragma once
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "GdiOwners.h"
 #include "SkinInfo.h"
-#include "UISliderBar.h"
+#include "UISkinItem.h"
 #include "UIWindow.h"
+
+// A three-piece bar (start, repeated middle column, end) cut at a separator column.
+class UISliderBar {
+ public:
+  UISliderBar() = default;
+  UISliderBar(const UISliderBar&) = delete;
+  UISliderBar& operator=(const UISliderBar&) = delete;
+  bool Init(const std::wstring& file, COLORREF transparent, int separator);
+  void Draw(HDC dc, POINT at, int width);
+  HRGN Region() const { return region_.Get(); }
+  bool Loaded() const { return loaded_; }
+  int Height() const { return start_.Height(); }
+
+ private:
+  void UpdateRegion(POINT at, int width);
+  UISkinItem start_, middle_, end_;
+  ui::GdiObject<HRGN> region_;
+  int cachedWidth_ = -1;
+  bool loaded_ = false;
+};
 
 class UISlider : public UIWindow {
  public:
-  static constexpr DWORD kDefaultStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-
-  // The slider record's values. Without a channel the window cannot be created.
-  UISlider(const LinerFormInfo& channel, const LinerFormInfo& fill, int fillTop, int fillLeft,
-           const LinerFormInfo& thumb, int thumbTop, int thumbLeft, int thumbRightMargin);
+  UISlider(const LinerFormInfo& channel, const LinerFormInfo& fill, int fillVertPos, int fillLShift,
+           const LinerFormInfo& thumb, int thumbVertPos, int thumbLShift, int thumbRShift);
   ~UISlider() override;
-  HWND Create(HWND parent, const RECT& rect, DWORD style = 0, DWORD exStyle = 0, UINT id = 0);
-
-  bool Constructed() const { return constructed_; }
-  bool ThumbLoaded() const { return thumbLoaded_; }
-  bool HasFill() const { return hasFill_; }
-  int Position() const { return pos_; }
-  bool Pressed() const { return pressed_; }
-  // The thumb's left edge for the current position; its largest value.
-  int ThumbX() const;
-  int RightLimit() const;
-  // Moves the thumb under a cursor x; SB_THUMBTRACK when notify and the position changed.
-  void SetPosFromX(int x, bool notify);
-
+  static UIWindowClass& Class();
   virtual void DoPaint(HDC dc);
 
-  bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                            DWORD mapId = 0) override;
+  UI_BEGIN_MSG_MAP(UISlider)
+    UI_MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    UI_MESSAGE_HANDLER(WM_PAINT, OnPaint)
+    UI_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
+    UI_MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
+    UI_MESSAGE_HANDLER(WM_ENABLE, OnEnable)
+    UI_MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+    UI_MESSAGE_HANDLER(WM_MOUSELEAVE, OnMouseLeave)
+    UI_MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
+    UI_MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
+    UI_MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
+    UI_MESSAGE_RANGE_HANDLER(TBM_GETPOS, TBM_SETRANGEMAX, OnTrackbarMessage)
+  UI_END_MSG_MAP()
 
-  static UIWindowClass& WindowClass();
+  int Position() const { return position_; }
+  int ThumbX() const;
 
  private:
-  bool InitThumb();
-  bool CalcThumbRegion(const class CDibBitmap& image);
-  bool InitThumbImages();
-  void Repaint();
-  void Notify(WORD code);
-  void Clamp();
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnPaint(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
+  LRESULT OnNcHitTest(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnEnable(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnMouseMove(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnMouseLeave(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnLButtonUp(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnCaptureChanged(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnTrackbarMessage(UINT, WPARAM, LPARAM, bool&);
 
-  LinerFormInfo thumb_;
+  bool InitThumb();
+  bool CalcThumbRegion(const CDibBitmap& image);
+  bool InitThumbImages();
+  void SetPosFromX(int x, bool notify);
+  int RightLimit() const;
+  void Clamp();
+  void Repaint();
+  void Notify(int code);
+
+  LinerFormInfo thumbInfo_;
   bool thumbLoaded_ = false;
-  int thumbLeft_;
-  int thumbRightMargin_;
-  int thumbFrameWidth_ = 0;
-  int thumbTop_;
-  int thumbX_;
+  int thumbLeft_, thumbRightMargin_, thumbFrameWidth_ = 0, thumbTop_, thumbX_;
   HIMAGELIST thumbImages_ = nullptr;
-  int frames_[4] = {0, 2, 1, 3};  // normal, pressed, hover, disabled
-  ui::GdiObject<HRGN> thumbRegion_;
-  ui::GdiObject<HRGN> placedThumbRegion_;
-  bool pressed_ = false;
-  bool hover_ = false;
-  int pos_ = 0;
-  int min_ = 0;
-  int max_ = 100;
-  int posAtPress_ = 0;
-  UISliderBar channel_;
-  UISliderBar fill_;
+  int frames_[4] = {0, 2, 1, 3};
+  ui::GdiObject<HRGN> thumbRegion_, placedThumbRegion_;
+  bool pressed_ = false, hover_ = false;
+  int position_ = 0, minimum_ = 0, maximum_ = 100, positionAtPress_ = 0;
+  UISliderBar channel_, fill_;
   bool hasFill_ = false;
-  int fillLeft_;
-  int fillTop_;
+  int fillLeft_, fillTop_;
   bool constructed_ = false;
 };

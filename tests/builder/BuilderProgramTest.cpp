@@ -22,19 +22,6 @@ bool HasItem(CSMLayer& block, const wchar_t* name) {
   return block.FindChunk(name, size, address);
 }
 
-std::wstring ValidDescription() {
-  CDVDInfo info;
-  CDVDMenuInfo root(1);
-  root.groups.push_back(CDVDButtonGroup(0));
-  CDVDButtonInfo button(0);
-  button.navigation.enter.AddShowMenu(1, -1);
-  root.groups[0].buttons.push_back(button);
-  info.menus.push_back(root);
-  std::wstring text;
-  info.SaveToXML(text);
-  return text;
-}
-
 }  // namespace
 
 TEST(BuilderProgram, StartUpExitCodes) {
@@ -109,7 +96,7 @@ TEST(BuilderProgram, BurnBuildStartsPyrixAndPublishesWholeProgress) {
                  "setop 0\nprogress op0 100 50\nsleep 600\nprogress op0 100 100\nsleep 600\n"
                  "setop 1\nprogress op1 200 100\nsleep 600\nprogress op1 200 200\nsleep 800\nexit 0x8004022A\n");
   bkit::TestBuild build;
-  build.record.SetDVDDescription(ValidDescription().c_str());
+  // A burn alone: the record carries no description, so the burn job is the only one.
   build.record.SetBurnDrive(L"E:");
   build.record.eraseFirst = true;
   ASSERT_TRUE(build.WriteRecord());

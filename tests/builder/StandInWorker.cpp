@@ -23,6 +23,9 @@
 //   write <fd> <bytes>       write a byte pattern
 //   read <fd>                read to the end; records "read <fd> bytes=<n> hash=<fnv1a>"
 //   copy <in> <out>          read to the end of in, writing everything to out
+//   save <fd> <suffix>       read to the end, keeping the bytes in "<stem>.<item>.<suffix>"
+//   file <path> <bytes>      write a file of that many bytes ("$dest" at the start of the
+//                            path: the dest folder of Tessel's script)
 //   close <fd>
 // A descriptor is a number or "$out" (Ambrel's rpipe output), "$cc", "$in", "$lout"
 // (Lorim's item), "$s0", "$s1", ... (the "&amp;<fd>" references of Tessel's script, in order).
@@ -132,6 +135,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) Record(L"arg" + std::to_wstring(i), argv[i]);
 
   std::map<std::string, int> fds;
+  std::wstring destFolder;
   CSMLayer block;
   CBuilderShare build;
   bool attached = argc > 1 && block.Attach(argv[1]);
@@ -171,6 +175,12 @@ int wmain(int argc, wchar_t** argv) {
         const wchar_t* script = item.GetScript() ? item.GetScript() : L"";
         WriteFileText(folder + stem + L"." + key + L".script", script);
         Record(L"script", stem + L"." + key + L".script");
+        const wchar_t* dest = wcsstr(script, L"dest=\"");
+        if (dest) {
+          dest += 6;
+          const wchar_t* end = wcschr(dest, L'"');
+          destFolder.assign(dest, end ? (size_t)(end - dest) : wcslen(dest));
+        }
         int n = 0;
         for (const wchar_t* p = wcsstr(script, L"&amp;"); p; p = wcsstr(p + 5, L"&amp;"))
           if (iswdigit(p[5])) fds["$s" + std::to_string(n++)] = _wtoi(p + 5);
@@ -251,6 +261,27 @@ int wmain(int argc, wchar_t** argv) {
       if (out >= 0) _close(out);
       Record(L"did", what + L" bytes=" + std::to_wstring(total) + L" hash=" + Hex(hash) +
                          (n < 0 ? L" error" : L""));
+    } else if (cmd == "save") {
+      int d = fd(a);
+      std::string bytes;
+      uint8_t buf[8192];
+      int n;
+      while ((n = _read(d, buf, sizeof(buf))) > 0) bytes.append((const char*)buf, n);
+      std::wstring file = folder + stem + L"." + key + L"." + Wide(b);
+      HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      DWORD written = 0;
+      bool ok = out != INVALID_HANDLE_VALUE && WriteFile(out, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+      if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+      Record(L"did", what + L" bytes=" + std::to_wstring(bytes.size()) + (ok && n == 0 ? L"" : L" error"));
+    } else if (cmd == "file") {
+      std::wstring file = Wide(a);
+      if (file.compare(0, 5, L"$dest") == 0) file = destFolder + file.substr(5);
+      std::string bytes((size_t)atol(b.c_str()), 'x');
+      HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      DWORD written = 0;
+      bool ok = out != INVALID_HANDLE_VALUE && WriteFile(out, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+      if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+      Record(L"did", what + (ok ? L"" : L" error"));
     } else if (cmd == "close") {
       _close(fd(a));
       Record(L"did", what);

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "Nollex.h"
+
 namespace orvtest {
 
 std::wstring EnvDir(const wchar_t* name) {
@@ -103,6 +105,28 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
 
 bool FileExists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+size_t LogMark() {
+  std::string log;
+  ReadWholeFile(LogGetLogPathW(), log);
+  return log.size();
+}
+
+std::vector<std::string> LogLinesSince(size_t mark) {
+  std::string log;
+  ReadWholeFile(LogGetLogPathW(), log);
+  std::vector<std::string> lines;
+  size_t pos = log.size() >= mark ? mark : 0;
+  while (pos < log.size()) {
+    size_t end = log.find("\r\n", pos);
+    if (end == std::string::npos) break;  // a line still being written
+    std::string line = log.substr(pos, end - pos);
+    size_t text = line.find("] ");
+    lines.push_back(text == std::string::npos ? line : line.substr(text + 2));
+    pos = end + 2;
+  }
+  return lines;
 }
 
 std::string ToUtf8(const std::wstring& text) {

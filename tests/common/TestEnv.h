@@ -30,6 +30,12 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
 
+// This program's own Nollex log: a mark (its current length) and the line texts (without
+// time, process and thread) written since a mark. A log rotated since the mark is read
+// from its start.
+size_t LogMark();
+std::vector<std::string> LogLinesSince(size_t mark);
+
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 

@@ -196,27 +196,9 @@ std::vector<PackView> SplitPacks(const std::string& s) {
 
 namespace lorimtest {
 
-size_t LogMark() {
-  std::string log;
-  orvtest::ReadWholeFile(LogGetLogPathW(), log);
-  return log.size();
-}
+size_t LogMark() { return orvtest::LogMark(); }
 
-std::vector<std::string> LogLinesSince(size_t mark) {
-  std::string log;
-  orvtest::ReadWholeFile(LogGetLogPathW(), log);
-  std::vector<std::string> out;
-  size_t pos = mark;
-  while (pos < log.size()) {
-    size_t end = log.find("\r\n", pos);
-    if (end == std::string::npos) break;
-    std::string line = log.substr(pos, end - pos);
-    size_t text = line.find("] ");
-    out.push_back(text == std::string::npos ? line : line.substr(text + 2));
-    pos = end + 2;
-  }
-  return out;
-}
+std::vector<std::string> LogLinesSince(size_t mark) { return orvtest::LogLinesSince(mark); }
 
 bool LoggedSince(size_t mark, const std::string& line) {
   for (const std::string& l : LogLinesSince(mark))

@@ -7,32 +7,11 @@
 #include "Nollex.h"
 #include "TestEnv.h"
 
-namespace {
+using orvtest::LogLinesSince;
 
-// The raw lines of this program's log written since the mark.
-std::vector<std::string> LinesSince(size_t mark) {
-  std::string log;
-  orvtest::ReadWholeFile(LogGetLogPathW(), log);
-  std::vector<std::string> out;
-  size_t pos = mark;
-  while (pos < log.size()) {
-    size_t end = log.find("\r\n", pos);
-    if (end == std::string::npos) break;
-    std::string line = log.substr(pos, end - pos);
-    size_t text = line.find("] ");
-    out.push_back(text == std::string::npos ? line : line.substr(text + 2));
-    pos = end + 2;
-  }
-  return out;
-}
+size_t Mark() { return orvtest::LogMark(); }
 
-size_t Mark() {
-  std::string log;
-  orvtest::ReadWholeFile(LogGetLogPathW(), log);
-  return log.size();
-}
-
-}  // namespace
+std::vector<std::string> LinesSince(size_t mark) { return LogLinesSince(mark); }
 
 TEST(LogLine, PiecesGatherIntoOneLine) {
   size_t mark = Mark();

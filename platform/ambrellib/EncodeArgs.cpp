@@ -1,0 +1,273 @@
+#include "EncodeArgs.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+const int kMaxFrameSide = 4096;
+
+enum class Scope { Input, Output, Both };
+
+// The options still to be given to the next file, and what they said.
+struct Pending {
+  InputSpec input;
+  OutputSpec output;
+  std::vector<std::string> outputOnly;   // names of output options given so far
+  std::vector<std::string> inputOnly;    // names of input options given so far
+};
+
+bool ParseInt(const char* text, long long low, long long high, long long& value) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = strtoll(text, &end, 10);
+  if (errno || *end || v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+bool ParseEvenSide(const char* text, int low, int& value) {
+  long long v = 0;
+  if (!ParseInt(text, low, kMaxFrameSide, v) || (v & 1)) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool ParseStreamRef(const char*& p, StreamRef& ref) {
+  char* end = nullptr;
+  if (*p < '0' || *p > '9') return false;
+  long file = strtol(p, &end, 10);
+  if (*end != ':' || end[1] < '0' || end[1] > '9') return false;
+  p = end + 1;
+  long stream = strtol(p, &end, 10);
+  if (file > 999 || stream > 999) return false;
+  ref.file = static_cast<int>(file);
+  ref.stream = static_cast<int>(stream);
+  p = end;
+  return true;
+}
+
+bool ParseMap(const char* text, StreamMap& map) {
+  const char* p = text;
+  if (!ParseStreamRef(p, map.source)) return false;
+  if (*p == 0) return true;
+  if (*p != ':') return false;
+  ++p;
+  if (!ParseStreamRef(p, map.sync)) return false;
+  return *p == 0;
+}
+
+// "ildct+ilme", "+ildct", "ilme": the two interlacing flags, nothing else.
+bool ParseFlags(const char* text, OutputSpec& out) {
+  std::string all(text);
+  if (all.empty()) return false;
+  bool dct = false, me = false;
+  size_t pos = 0;
+  if (all[0] == '+') pos = 1;
+  while (pos <= all.size()) {
+    size_t next = all.find('+', pos);
+    std::string word = all.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    if (word == "ildct") dct = true;
+    else if (word == "ilme") me = true;
+    else return false;
+    if (next == std::string::npos) break;
+    pos = next + 1;
+  }
+  out.interlacedDct = dct;
+  out.interlacedMe = me;
+  return true;
+}
+
+bool ParseHexColour(const char* text, uint32_t& colour) {
+  size_t n = strlen(text);
+  if (n == 0 || n > 6) return false;
+  uint32_t v = 0;
+  for (size_t i = 0; i < n; ++i) {
+    char c = text[i];
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    v = v * 16 + static_cast<uint32_t>(d);
+  }
+  colour = v;
+  return true;
+}
+
+void ApplyTarget(TvSystem tv, OutputSpec& out) {
+  bool ntsc = tv == TvSystem::Ntsc;
+  out.tv = tv;
+  out.format = "dvd";
+  out.videoCodec = "mpeg2video";
+  out.audioCodec = "ac3";
+  out.width = 720;
+  out.height = ntsc ? 480 : 576;
+  out.frameRateNum = ntsc ? 30000 : 25;
+  out.frameRateDen = ntsc ? 1001 : 1;
+  out.gopSize = ntsc ? 18 : 15;
+  out.videoBitRate = 6000000;
+  out.videoMaxRate = 9000000;        // leaves room for the audio inside the mux rate
+  out.videoBufferBits = 1835008;     // 224 KiB, the DVD video buffer
+  out.audioBitRate = 448000;
+  out.audioSampleRate = 48000;
+  out.muxRate = 10080000;
+  out.packetSize = 2048;
+}
+
+std::string Quote(const char* text) { return std::string("'") + text + "'"; }
+
+}  // namespace
+
+bool CEncodeArgs::Parse(int argc, const char* const* argv, EncodeJob& job, std::string& error) {
+  job = EncodeJob();
+  Pending pending;
+  bool haveOutput = false;
+
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i] ? argv[i] : "";
+    if (arg[0] != '-' || arg[1] == 0) {
+      if (haveOutput) {
+        error = "Only one output can be written; unexpected argument " + Quote(arg) + ".";
+        return false;
+      }
+      if (!arg[0]) {
+        error = "The output name is empty.";
+        return false;
+      }
+      if (!pending.inputOnly.empty()) {
+        error = "Option " + pending.inputOnly.front() + " applies to an input and must come before its -i.";
+        return false;
+      }
+      pending.output.name = arg;
+      job.output = pending.output;
+      haveOutput = true;
+      continue;
+    }
+    if (haveOutput) {
+      error = std::string("Option ") + arg + " follows the output name; options must come before it.";
+      return false;
+    }
+
+    std::string name(arg);
+    static const char* const kKnown[] = {"-i", "-f", "-vcodec", "-an", "-loop_input", "-target", "-aspect", "-s",
+                                         "-padtop", "-padbottom", "-padleft", "-padright", "-padcolor", "-flags",
+                                         "-top", "-vframes", "-qblur", "-map"};
+    bool known = false;
+    for (const char* k : kKnown) known = known || name == k;
+    if (!known) {
+      error = "Unknown option " + Quote(arg) + ".";
+      return false;
+    }
+    bool takesValue = !(name == "-loop_input" || name == "-an");
+    const char* value = nullptr;
+    if (takesValue) {
+      if (i + 1 >= argc || !argv[i + 1]) {
+        error = "Option " + name + " needs a value.";
+        return false;
+      }
+      value = argv[++i];
+    }
+    std::string bad = "Invalid value " + (value ? Quote(value) : std::string()) + " for option " + name;
+    Scope scope = Scope::Output;
+    OutputSpec& out = pending.output;
+    long long n = 0;
+
+    if (name == "-i") {
+      if (!*value) {
+        error = "Option -i needs a name.";
+        return false;
+      }
+      if (!pending.outputOnly.empty()) {
+        error = "Option " + pending.outputOnly.front() + " applies to the output and cannot be given for input " +
+                Quote(value) + ".";
+        return false;
+      }
+      pending.input.name = value;
+      job.inputs.push_back(pending.input);
+      pending = Pending();
+      continue;
+    } else if (name == "-f") {
+      if (!*value) { error = bad + "."; return false; }
+      pending.input.format = value;
+      out.format = value;
+      scope = Scope::Both;
+    } else if (name == "-vcodec") {
+      if (!*value) { error = bad + "."; return false; }
+      if (!strcmp(value, "copy")) {
+        error = "Option -vcodec copy is not supported: the video is always encoded.";
+        return false;
+      }
+      pending.input.videoCodec = value;
+      out.videoCodec = value;
+      scope = Scope::Both;
+    } else if (name == "-an") {
+      pending.input.noAudio = true;
+      out.noAudio = true;
+      scope = Scope::Both;
+    } else if (name == "-loop_input") {
+      pending.input.loop = true;
+      scope = Scope::Input;
+    } else if (name == "-target") {
+      if (!strcmp(value, "ntsc-dvd")) ApplyTarget(TvSystem::Ntsc, out);
+      else if (!strcmp(value, "pal-dvd")) ApplyTarget(TvSystem::Pal, out);
+      else { error = bad + " (expected ntsc-dvd or pal-dvd)."; return false; }
+    } else if (name == "-aspect") {
+      if (!strcmp(value, "4:3")) { out.aspectNum = 4; out.aspectDen = 3; }
+      else if (!strcmp(value, "16:9")) { out.aspectNum = 16; out.aspectDen = 9; }
+      else { error = bad + " (expected 4:3 or 16:9)."; return false; }
+    } else if (name == "-s") {
+      const char* x = strchr(value, 'x');
+      std::string w = x ? std::string(value, x - value) : std::string();
+      if (!x || !ParseEvenSide(w.c_str(), 2, out.width) || !ParseEvenSide(x + 1, 2, out.height)) {
+        error = bad + " (expected WIDTHxHEIGHT with even sides up to 4096).";
+        return false;
+      }
+    } else if (name == "-padtop" || name == "-padbottom" || name == "-padleft" || name == "-padright") {
+      int* side = name == "-padtop" ? &out.padTop : name == "-padbottom" ? &out.padBottom
+                : name == "-padleft" ? &out.padLeft : &out.padRight;
+      if (!ParseEvenSide(value, 0, *side)) {
+        error = bad + " (expected an even number of pixels from 0 to 4096).";
+        return false;
+      }
+    } else if (name == "-padcolor") {
+      if (!ParseHexColour(value, out.padColor)) { error = bad + " (expected RRGGBB in hexadecimal)."; return false; }
+    } else if (name == "-flags") {
+      if (!ParseFlags(value, out)) { error = bad + " (expected ildct, ilme or ildct+ilme)."; return false; }
+    } else if (name == "-top") {
+      if (!ParseInt(value, -1, 1, n)) { error = bad + " (expected 1, 0 or -1)."; return false; }
+      out.topField = static_cast<int>(n);
+    } else if (name == "-vframes") {
+      if (!ParseInt(value, 1, INT32_MAX, n)) { error = bad + " (expected a positive number of frames)."; return false; }
+      out.maxFrames = n;
+    } else if (name == "-qblur") {
+      errno = 0;
+      char* end = nullptr;
+      double q = strtod(value, &end);
+      if (!*value || *end || errno || !(q >= 0.0 && q <= 1.0)) {
+        error = bad + " (expected a number from 0 to 1).";
+        return false;
+      }
+      out.hasQBlur = true;
+      out.qblur = static_cast<float>(q);
+    } else if (name == "-map") {
+      StreamMap map;
+      if (!ParseMap(value, map)) { error = bad + " (expected FILE:STREAM or FILE:STREAM:FILE:STREAM)."; return false; }
+      out.maps.push_back(map);
+    }
+    if (scope == Scope::Output) pending.outputOnly.push_back(name);
+    if (scope == Scope::Input) pending.inputOnly.push_back(name);
+  }
+
+  if (!haveOutput) {
+    error = "No output name was given.";
+    return false;
+  }
+  if (job.inputs.empty()) {
+    error = "No input was given (-i).";
+    return false;
+  }
+  return true;
+}

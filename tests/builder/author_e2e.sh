@@ -1,0 +1,113 @@
+#!/bin/bash
+# Whole builds with the real workers, driven as Orvelantrix drives them (builder_drive):
+# the finished folder is read by the project's DVD checker and played with libdvdnav
+# along the path a viewer takes. Skipped (exit 77) while a worker program is missing.
+set -euo pipefail
+: "${ORV_BIN:?}" "${ORV_TEST_BIN:?}" "${ORV_NATIVE_BIN:?}" "${ORV_WINE:?}" "${ORV_TEST_TMP:?}"
+export WINEDEBUG=-all
+FAILURES=0
+
+for program in builder.exe Ambrel.exe Lorim.exe Tessel.exe defs.dat; do
+  if [ ! -e "$ORV_BIN/$program" ]; then
+    echo "skipped: $ORV_BIN/$program is not built yet"
+    exit 77
+  fi
+done
+[ -x "$ORV_NATIVE_BIN/dvdcheck" ] || { echo "skipped: no dvdcheck"; exit 77; }
+
+winpath() { printf 'Z:%s' "$(printf '%s' "$1" | sed 's|/|\\|g')"; }
+
+# clip FILE 4:3|16:9 SECONDS FREQUENCY: H.264 and AAC in MP4, as a camera or an editor
+# would hand them over.
+clip() {
+  local size=640x480
+  [ "$2" = 16:9 ] && size=1280x720
+  ffmpeg -hide_banner -loglevel error -f lavfi -i "testsrc=size=$size:rate=25" \
+    -f lavfi -i "sine=frequency=$4:sample_rate=48000" -t "$3" \
+    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 128k -y "$1"
+}
+
+# The pages' clip buttons lie in a row across the frame at rows 160 to 280: one
+# button at columns 260 to 460, two at 106 to 306 and 412 to 612.
+
+# build CASE ASPECT SECONDS CLIPS [stop]: clips made, then the build; 1 when it failed.
+build() {
+  local T=$ORV_TEST_TMP/$1 n
+  rm -rf "$T"
+  mkdir -p "$T"
+  for n in $(seq 1 "$4"); do
+    local seconds=$3
+    [ "${5:-}" = stop ] && [ "$n" = 1 ] && seconds=30
+    clip "$T/clip$n.mp4" "$2" "$seconds" $((300 + 100 * n))
+  done
+  local start=$SECONDS
+  if ! "$ORV_WINE" "$ORV_TEST_BIN/builder_drive.exe" "$1" "$(winpath "$T")" ${5:-} > "$T/drive.log" 2>&1; then
+    tr -d '\r' < "$T/drive.log"
+    echo "FAIL: $1: the build did not end as expected"
+    FAILURES=$((FAILURES + 1))
+    return 1
+  fi
+  tr -d '\r' < "$T/drive.log" | grep -E '^(ops|exit|whole|stop)' || true
+  echo "$1: built in $((SECONDS - start)) s"
+}
+
+# check CASE EXPECTATION...
+check() {
+  local out=$ORV_TEST_TMP/$1/out
+  shift
+  if ! "$ORV_NATIVE_BIN/dvdcheck" "$out" "$@" > "$out.check" 2>&1; then
+    grep -E 'FAIL|CHECK_VALUE|Zero check|Invalid IFO' "$out.check" || true
+    echo "FAIL: dvdcheck $out"
+    FAILURES=$((FAILURES + 1))
+  fi
+  grep -E '^dvdcheck: (path|title)' "$out.check" || true
+}
+
+echo "== menus, one page, two clips, PAL 4:3"
+if build menus_pal43 4:3 4 2; then
+  check menus_pal43 "titlesets 2" "titles 2" "vmgmenus 1" \
+    "title 1 chapters 2 vts 1 seconds 4 tolerance 1" "title 2 chapters 2 vts 2 seconds 4 tolerance 1" \
+    "vts 1 video pal 4:3 menus yes" "vts 2 video pal 4:3 menus yes" \
+    "probe 200 220 1" "probe 510 220 2" "probe 360 220 0" "probe 200 100 0" \
+    "press 1 1 1 2 2 1 2 2" \
+    "path VMGM press1 VTSM press1 T1C1 T1C2 VMGM press1 VTSM press2 T1C2 VMGM press2 VTSM press1 T2C1 T2C2 VMGM press2 VTSM press2 T2C2 VMGM MENU" \
+    jumps
+fi
+
+echo "== menus, three pages linked both ways"
+if build menus_three_pages 4:3 4 3; then
+  check menus_three_pages "titlesets 3" "titles 3" "vmgmenus 3" \
+    "vts 3 video pal 4:3 menus yes" "probe 360 220 1" "probe 100 220 0" \
+    "press 2 3 1 1 2 2 1 2" \
+    "path VMGM press2 VMGM press3 VMGM press1 VTSM press1 T3C1 T3C2 VMGM press2 VMGM press2 VMGM press1 VTSM press2 T1C2 VMGM MENU"
+fi
+
+echo "== menus, NTSC 16:9, widescreen and letterbox button groups"
+if build menus_ntsc169 16:9 4 2; then
+  check menus_ntsc169 "titlesets 2" "titles 2" \
+    "vts 1 video ntsc 16:9 menus yes" "vts 2 video ntsc 16:9 menus yes" \
+    "probe 200 220 1" "probe 510 220 2" "probe 360 220 0" \
+    "press 2 2 1 1" "path VMGM press2 VTSM press2 T2C2 VMGM press1 VTSM press1 T1C1 T1C2 VMGM MENU" jumps
+fi
+
+echo "== no menus, three clips"
+if build nomenu_three 4:3 3 3; then
+  check nomenu_three "titlesets 3" "titles 3" "title 1 chapters 1 seconds 3 tolerance 1" \
+    "vts 1 video pal 4:3 menus no" "path T1C1 T2C1 T3C1 STOP"
+fi
+
+echo "== stop during a title encode"
+if build menus_pal43_stop 4:3 4 2 stop; then
+  vts=$ORV_TEST_TMP/menus_pal43_stop/out/VIDEO_TS
+  left=$(ls "$vts" 2>/dev/null | grep -iE '\.(ifo|bup)$' || true)
+  if [ -n "$left" ]; then
+    echo "FAIL: a cancelled build left: $left"
+    FAILURES=$((FAILURES + 1))
+  fi
+fi
+
+if [ "$FAILURES" -ne 0 ]; then
+  echo "$FAILURES failure(s)"
+  exit 1
+fi
+echo "all passed"
