@@ -334,8 +334,28 @@ bool CAVSeek::FindStartPoint(int64_t wanted, int64_t& from) {
     if (!SeekStream(MediaPosition(from, MediaPosition::kUnsetFrame))) return false;
     if (!ReceivePicture()) return false;
     const MediaPosition absolute = PicturePosition();
-    if (atStart || !absolute.HasTime() || RelativeTime(absolute) <= wanted || back >= kMaxSeekBackoff) return true;
+    if (!absolute.HasTime() || RelativeTime(absolute) <= wanted || back >= kMaxSeekBackoff) return true;
+    if (atStart) return SeekToFileStart(wanted);
   }
+}
+
+bool CAVSeek::SeekToFileStart(int64_t wanted) {
+  // A timestamp search over a program stream can land a whole group of pictures late even
+  // when asked for the very first picture: the packet it finds is not the start of a
+  // group, and the decoder skips on to the next keyframe. Reading again from the first
+  // byte of the file brings back the first group.
+  if (input_->iformat && (input_->iformat->flags & AVFMT_NO_BYTE_SEEK)) return true;
+  if (av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
+    avcodec_flush_buffers(codec_.get());
+    draining_ = false;
+    if (ReceivePicture()) {
+      const MediaPosition absolute = PicturePosition();
+      if (absolute.HasTime() && RelativeTime(absolute) <= wanted) return true;
+    }
+  }
+  // No better: back to where the timestamp search landed.
+  LogMsgW(L"CAVSeek::Seek - the start of '%s' could not be read again\n", path_.c_str());
+  return SeekStream(MediaPosition(0, MediaPosition::kUnsetFrame)) && ReceivePicture();
 }
 
 bool CAVSeek::Seek(const MediaPosition& position, SeekMode mode) {
@@ -354,9 +374,16 @@ bool CAVSeek::Seek(const MediaPosition& position, SeekMode mode) {
       if (absolute.HasTime() && RelativeTime(absolute) > wanted) break;
       if (frame_->key_frame && absolute.HasTime()) keyTime = RelativeTime(absolute);
     } while (ReceivePicture());
-    if (!SeekStream(MediaPosition(from, MediaPosition::kUnsetFrame))) return false;
-    return DecodeUntil(keyTime, false) == kReached;
+    // Back to it the same way as to any other time: a plain seek to where the search
+    // started can land a group late again.
+    return SeekAccurate(keyTime);
   }
+  return SeekAccurate(wanted, true);
+}
+
+bool CAVSeek::SeekAccurate(int64_t wanted, bool started) {
+  int64_t from = 0;
+  if (!started && !FindStartPoint(wanted, from)) return false;
   const MediaPosition first = PicturePosition();
   if (first.HasTime() && RelativeTime(first) >= wanted) return ShowPicture();
   return DecodeUntil(wanted, true) == kReached;

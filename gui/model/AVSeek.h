@@ -104,6 +104,11 @@ class CAVSeek {
   // Seeks so that the first picture is not after the wanted time (relative); `from` is
   // the time sought to. The first picture is in frame_, not yet converted.
   bool FindStartPoint(int64_t wanted, int64_t& from);
+  // When a search for the start of the file landed after the wanted time: reads again from
+  // the first byte; the first picture is in frame_, as for FindStartPoint.
+  bool SeekToFileStart(int64_t wanted);
+  // The accurate seek to a relative time; started: FindStartPoint for it has been done.
+  bool SeekAccurate(int64_t wanted, bool started = false);
   enum DecodeResult { kReached, kEnded, kFailed };
   // Decodes on to the first picture at or after the wanted time and shows it; when the
   // file ends first, the last picture is shown and kEnded returned. holdsFirst: frame_

@@ -1,17 +1,11 @@
-// The skinned drop-down list box (class "UIComboBox"): a framed field that shows the
-// selected item's text, with a button image at its right end, and a drop-down list
-// (UIComboLBox) that opens under it on a click. It answers the CB_ messages the forms
-// use and tells its parent with WM_COMMAND and the standard codes: CBN_DROPDOWN,
-// CBN_SELCHANGE (highlight moved), CBN_SELENDOK (chosen), CBN_SELENDCANCEL, and
-// CBN_CLOSEUP last whenever the list closes.
-//
-// Keyboard, when the box has the focus: with the list closed, Up and Down choose the
-// previous or next item (CBN_SELCHANGE) and F4 or Alt+Down open the list; with the list
-// open, Up and Down move the highlight, Enter chooses and Escape cancels. The list also
-// closes, cancelled, when the box loses the focus.
+// The closed box of the skinned combo box: a bordered field with the selected item's text
+// and a button image at its right end. It passes the few CB_ messages the forms use to its
+// drop-down list (UIComboLBox) and tells its parent what happens with WM_COMMAND and the
+// standard CBN_ codes.
 #pragma once
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>
@@ -22,46 +16,71 @@
 
 class UIComboBox : public UIWindow {
  public:
-  static constexpr DWORD kDefaultStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-
+  UIComboBox() = default;
   ~UIComboBox() override;
-  // Before the window exists; false (logged) when the button image cannot be loaded.
-  bool SetSkin(const std::wstring& path, COLORREF text, COLORREF textBack, COLORREF disabledText,
-               COLORREF disabledTextBack, COLORREF selText, COLORREF selBack, COLORREF box, COLORREF hover, HFONT font,
-               const std::wstring& tooltip);
+  static UIWindowClass& Class();
+
+  // Called before the window is created. False (logged) when the image or its image list
+  // cannot be made.
+  bool SetSkin(const std::wstring& imageFile, COLORREF text, COLORREF textBack, COLORREF disabledText,
+               COLORREF disabledTextBack, COLORREF selText, COLORREF selTextBack, COLORREF box, COLORREF boxHover,
+               HFONT font, const wchar_t* tooltip);
   bool SetTooltipText(const wchar_t* text);
-  HWND Create(HWND parent, const RECT& rect, DWORD style = 0, DWORD exStyle = 0, UINT id = 0);
 
-  bool IsOpen() const { return open_; }
-  bool Hovering() const { return hover_; }
   UIComboLBox& List() { return list_; }
-  HWND Tooltip() const { return tooltip_; }
-  int CurrentFrame() const;
-  void Paint(HDC dc);
+  bool IsOpen() const { return open_; }
+  bool IsHovered() const { return hover_; }
+  // The button frame the box paints now.
+  int ButtonFrame() const;
 
-  bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                            DWORD mapId = 0) override;
-
-  static UIWindowClass& WindowClass();
+  UI_BEGIN_MSG_MAP(UIComboBox)
+    UI_MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    UI_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    UI_MESSAGE_RANGE_HANDLER(WM_MOUSEFIRST, WM_XBUTTONDBLCLK, OnMouse)
+    UI_MESSAGE_HANDLER(WM_MOUSELEAVE, OnMouseLeave)
+    UI_MESSAGE_HANDLER(WM_ENABLE, OnEnable)
+    UI_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
+    UI_MESSAGE_HANDLER(WM_PAINT, OnPaint)
+    UI_MESSAGE_HANDLER(WM_PRINTCLIENT, OnPaint)
+    UI_MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+    UI_MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
+    UI_MESSAGE_HANDLER(WM_KILLFOCUS, OnKillFocus)
+    UI_MESSAGE_HANDLER(WM_CANCELMODE, OnKillFocus)
+    UI_MESSAGE_RANGE_HANDLER(CB_ADDSTRING, CB_SETITEMDATA, OnComboMessage)
+    UI_COMMAND_ID_HANDLER(UIComboLBox::kControlId, OnListCode)
+  UI_END_MSG_MAP()
 
  private:
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnDestroy(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnMouse(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnMouseLeave(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnEnable(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
+  LRESULT OnPaint(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnKeyDown(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnGetDlgCode(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnKillFocus(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnComboMessage(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnListCode(WORD code, WORD id, HWND, bool&);
+
+  bool InitImageList(const std::wstring& imageFile);
+  void Paint(HDC dc);
   void Repaint();
   void Notify(WORD code);
-  void Open();
-  void OnListCode(WORD code);
-  bool OnKey(WPARAM key, bool alt);
+  void OpenList();
 
   int frames_[4] = {0, 1, 2, 3};  // normal, hovered or open, (pressed: never shown), disabled
   UIComboLBox list_;
   HWND tooltip_ = nullptr;
   std::wstring tooltipText_;
+  bool hasTooltipText_ = false;
   bool hover_ = false;
   bool open_ = false;
   HFONT font_ = nullptr;
-  COLORREF box_ = 0x00FFFFFF, hoverColor_ = 0x008C8C8C, text_ = 0, textBack_ = 0x00FFFFFF;
-  COLORREF disabledText_ = 0x007D7D7D, disabledTextBack_ = 0x00C8C8C8;
+  COLORREF boxColor_ = 0x00FFFFFF, hoverColor_ = 0x008C8C8C, textColor_ = 0x00000000, textBack_ = 0x00FFFFFF,
+           disabledText_ = 0x007D7D7D, disabledBack_ = 0x00C8C8C8;
   HIMAGELIST images_ = nullptr;
-  int imageHeight_ = 0;
-  int frameWidth_ = 0;
-  ui::GdiObject<HBRUSH> backBrush_, disabledBrush_;
+  int imageHeight_ = 0, frameWidth_ = 0;
+  ui::GdiObject<HBRUSH> textBackBrush_, disabledBackBrush_;
 };

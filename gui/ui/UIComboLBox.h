@@ -1,9 +1,9 @@
-// The drop-down list of a skinned combo box: a topmost popup owned by the box that keeps
-// the items and answers the list-box messages itself. While open it holds the mouse
-// capture: the highlight follows the cursor, a press and release inside accepts, a
-// release outside cancels, a press outside closes. It tells the box with WM_COMMAND
-// (control id kListId): kHighlight, kCancelled, kAccepted, kClosed.
+// The drop-down list of the skinned combo box: a top-level window that opens under the
+// box, keeps the items and answers the list-box messages itself. It tells its owner (the
+// box) what the user does with WM_COMMAND from control id 1001.
 #pragma once
+
+#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -14,55 +14,86 @@
 
 class UIComboLBox : public UIWindow {
  public:
-  static constexpr UINT kListId = 1001;
-  enum Code : WORD { kHighlight = 1, kCancelled = 3, kClosed = 8, kAccepted = 9 };
+  static constexpr UINT kControlId = 1001;
+  // Codes to the owner.
+  enum Code : WORD { kHighlightMoved = 1, kCancelled = 3, kClosed = 8, kAccepted = 9 };
 
-  void SetColors(COLORREF text, COLORREF back, COLORREF selText, COLORREF selBack, COLORREF border, HFONT font);
-  // Remakes the brushes and the pen and measures the text height.
+  ~UIComboLBox() override;
+  static UIWindowClass& Class();
+
+  // Creates the hidden list for a box: owned by it (so it stays above the box's form and
+  // reaches beyond it), notifying the box, which also destroys it.
+  bool CreateFor(HWND box, int width);
+  void SetColors(COLORREF text, COLORREF background, COLORREF selText, COLORREF selBackground, COLORREF border);
+  void SetFont(HFONT font) { font_ = font; }
   void UpdateColors();
-  // Creates the hidden list for a box, as wide as the box.
-  HWND Create(HWND box, int width);
 
-  int AddItem(const std::wstring& text);
-  void FitHeight();
-  int ItemFromPoint(POINT p) const;
-  int Count() const { return int(items_.size()); }
-  int Current() const { return current_; }
-  int Committed() const { return committed_; }
-  int TextHeight() const { return textHeight_; }
-  const RECT& ItemRect(int i) const { return items_[size_t(i)].itemRect; }
-  void Paint(HDC dc);
-
-  // Keyboard of the box while the list is open: move the highlight, accept, cancel.
+  // Shows the list at a screen point and gives it the mouse capture.
+  void Open(POINT screen);
+  // Keyboard choosing while the list is open: a step of the highlight, accepting it, or
+  // cancelling (back to the committed selection); each closes or notifies like the mouse.
   void MoveHighlight(int step);
   void Accept();
   void Cancel();
 
-  bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                            DWORD mapId = 0) override;
+  HWND Owner() const { return owner_; }
+  int TextHeight() const { return textHeight_; }
+  int Current() const { return current_; }
+  int Committed() const { return committed_; }
 
-  static UIWindowClass& WindowClass();
+  UI_BEGIN_MSG_MAP(UIComboLBox)
+    UI_MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    UI_MESSAGE_HANDLER(WM_DESTROY, OnNothing)
+    UI_MESSAGE_HANDLER(WM_ERASEBKGND, OnNothing)
+    UI_MESSAGE_HANDLER(WM_PAINT, OnPaint)
+    UI_MESSAGE_HANDLER(WM_PRINTCLIENT, OnPaint)
+    UI_MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
+    UI_MESSAGE_HANDLER(WM_NCPAINT, OnNcPaint)
+    UI_MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+    UI_MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
+    UI_MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
+    UI_MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
+    UI_MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
+    UI_MESSAGE_RANGE_HANDLER(LB_ADDSTRING, LB_SETITEMDATA, OnListMessage)
+  UI_END_MSG_MAP()
 
  private:
   struct Item {
     std::wstring text;
     LPARAM data = 0;
-    RECT itemRect;
-    RECT textRect;
+    RECT itemRect{}, textRect{};
   };
-  bool Valid(WPARAM index) const { return index < items_.size(); }
-  void Tell(WORD code);
-  void Highlight(int index);
-  bool OnMouse(UINT msg, LPARAM lParam);
 
-  COLORREF text_ = 0, back_ = 0x00FFFFFF, selText_ = 0x00FFFFFF, selBack_ = 0, border_ = 0;
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnNothing(UINT, WPARAM, LPARAM, bool&) { return 1; }
+  LRESULT OnPaint(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnNcCalcSize(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnNcPaint(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnMouseMove(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnLButtonUp(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnCaptureChanged(UINT, WPARAM, LPARAM, bool&);
+  LRESULT OnMouseActivate(UINT, WPARAM, LPARAM, bool&) { return MA_NOACTIVATE; }
+  LRESULT OnListMessage(UINT, WPARAM, LPARAM, bool&);
+
+  void Paint(HDC dc);
+  int AddItem(const wchar_t* text);
+  void FitHeight();
+  int ItemFromPoint(POINT pt) const;
+  bool Valid(WPARAM index) const { return index < items_.size(); }
+  void Highlight(int index);
+  void ToOwner(WORD code);
+  bool InsideWindow(POINT client) const;
+  void OnCaptureChangedNow();
+
+  COLORREF text_ = 0x00000000, background_ = 0x00FFFFFF, selText_ = 0x00FFFFFF, selBackground_ = 0x00000000,
+           border_ = 0x00000000;
   HWND owner_ = nullptr;
-  ui::GdiObject<HBRUSH> backBrush_, selBrush_;
+  ui::GdiObject<HBRUSH> backgroundBrush_, selectionBrush_;
   ui::GdiObject<HPEN> borderPen_;
   HFONT font_ = HFONT(GetStockObject(DEFAULT_GUI_FONT));
   int textHeight_ = 15;
-  int current_ = -1;
-  int committed_ = -1;
-  std::vector<Item> items_;
+  int current_ = -1, committed_ = -1;
+  std::vector<std::unique_ptr<Item>> items_;
   bool pressedInside_ = false;
 };

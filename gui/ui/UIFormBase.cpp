@@ -291,11 +291,11 @@ bool UIFormBase::CreateCombobox(const UIResCombobox& record) {
   auto control = std::make_unique<UIComboBox>();
   if (!control->SetSkin(record.skinImage, record.textColor, record.textBackColor, record.disabledTextColor,
                         record.disabledTextBackColor, record.selTextColor, record.selTextBackColor, record.boxColor,
-                        record.boxHoverColor, record.font, record.tooltip)) {
+                        record.boxHoverColor, record.font, record.tooltip.c_str())) {
     LogMsgW(L"UIForm::CreateCombobox - failed to apply skin for combobox, id: %d.", int(record.id));
     return false;
   }
-  if (!control->Create(hwnd_, record.rect, 0, 0, UINT(record.id))) {
+  if (!control->Create(UIComboBox::Class(), hwnd_, record.rect, nullptr, kControlStyle, 0, UINT(record.id))) {
     LogMsgW(L"UIForm::CreateCombobox - failed to create window for combobox control %d.", int(record.id));
     return false;
   }
@@ -329,7 +329,8 @@ bool UIFormBase::CreateListView(const UIResListView& record) {
 
 bool UIFormBase::CreatePropertyList(const UIResPropertyList& record) {
   auto control = std::make_unique<UIPropertyList>(record.colors, record.font.Get());
-  if (!control->Create(hwnd_, record.rect, 0, WS_EX_DLGMODALFRAME, UINT(record.id))) {
+  if (!control->Create(UIPropertyList::Class(), hwnd_, record.rect, nullptr, kControlStyle | UIPropertyList::kStyle,
+                       WS_EX_DLGMODALFRAME, UINT(record.id))) {
     LogMsgW(L"UIForm::CreatePropertyList - failed to create window, ctrlId: %d.", int(record.id));
     return false;
   }
@@ -341,7 +342,7 @@ bool UIFormBase::CreatePropertyList(const UIResPropertyList& record) {
 
 bool UIFormBase::CreateScrollbar(const UIResScrollbar& record) {
   auto control = std::make_unique<UIScrollBar>(record.channel, record.pieces);
-  if (!control->Create(hwnd_, record.rect, 0, 0, UINT(record.id))) {
+  if (!control->Create(UIScrollBar::Class(), hwnd_, record.rect, nullptr, kControlStyle, 0, UINT(record.id))) {
     LogMsgW(L"UIForm::CreateScrollbar - failed to create control %d.", int(record.id));
     return false;
   }

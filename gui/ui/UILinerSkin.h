@@ -35,9 +35,6 @@ class UILinerSkin : public UISkinBase {
   int SkinWidth() const { return skinWidth_; }
   int SkinHeight() const { return skinHeight_; }
   HRGN KeptRegion() const { return kept_; }
-  const UISkinItem& StartPiece() const { return start_; }
-  const UISkinItem& MiddlePiece() const { return middle_; }
-  const UISkinItem& EndPiece() const { return end_; }
 
  protected:
   // What becomes of a rebuilt region. A form keeps a copy and sets it as its window

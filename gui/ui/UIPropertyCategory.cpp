@@ -1,48 +1,31 @@
 #include "UIPropertyCategory.h"
 
-#include "GdiOwners.h"
-#include "UIPropertyList.h"
-
-UIPropertyCategory::UIPropertyCategory(HWND list, std::wstring name, bool expanded)
-    : list_(list), name_(std::move(name)), expanded_(expanded) {}
-
-void UIPropertyCategory::DrawName(const UIPropertyDrawContext& c) {
-  HDC dc = c.dc;
-  bool selected = c.state & ODS_SELECTED;
-  ui::GdiObject<HBRUSH> back(CreateSolidBrush(selected ? c.selBack : c.grid));
-  FillRect(dc, &c.rect, back.Get());
-  // The open/closed box: a square with a minus, or a plus when closed.
-  int size = 8, x = c.rect.left + 2, y = c.rect.top + (c.rect.bottom - c.rect.top - size) / 2;
-  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-  Rectangle(dc, x, y, x + size + 1, y + size + 1);
-  MoveToEx(dc, x + 2, y + size / 2, nullptr);
-  LineTo(dc, x + size - 1, y + size / 2);
-  if (!expanded_) {
-    MoveToEx(dc, x + size / 2, y + 2, nullptr);
-    LineTo(dc, x + size / 2, y + size - 1);
-  }
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  RECT text = c.rect;
-  text.left = x + size + 4;
-  HGDIOBJ oldFont = SelectObject(dc, c.boldFont);
-  int oldMode = SetBkMode(dc, TRANSPARENT);
-  COLORREF oldColor = SetTextColor(dc, selected ? c.selText : c.text);
-  DrawTextW(dc, name_.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-  SetTextColor(dc, oldColor);
-  SetBkMode(dc, oldMode);
-  SelectObject(dc, oldFont);
+void UIPropertyCategory::DrawName(const UIPropertyDrawContext& ctx) {
+  const bool selected = (ctx.state & ODS_SELECTED) != 0;
+  HBRUSH fill = CreateSolidBrush(selected ? ctx.selBackground : ctx.grid);
+  FillRect(ctx.dc, &ctx.rect, fill);
+  DeleteObject(fill);
+  HGDIOBJ old = SelectObject(ctx.dc, ctx.boldFont);
+  const int mode = SetBkMode(ctx.dc, TRANSPARENT);
+  const COLORREF color = SetTextColor(ctx.dc, selected ? ctx.selText : ctx.text);
+  RECT r = ctx.rect;
+  r.left += 2;
+  std::wstring text = (expanded_ ? L"- " : L"+ ") + name_;
+  DrawTextW(ctx.dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  SetTextColor(ctx.dc, color);
+  SetBkMode(ctx.dc, mode);
+  SelectObject(ctx.dc, old);
 }
 
-void UIPropertyCategory::DrawValue(const UIPropertyDrawContext& c) {
-  ui::GdiObject<HBRUSH> back(CreateSolidBrush(c.grid));
-  FillRect(c.dc, &c.rect, back.Get());
+void UIPropertyCategory::DrawValue(const UIPropertyDrawContext& ctx) {
+  HBRUSH fill = CreateSolidBrush(ctx.grid);
+  FillRect(ctx.dc, &ctx.rect, fill);
+  DeleteObject(fill);
 }
 
 void UIPropertyCategory::OnAction(int code, LPARAM) {
-  if (code != kClick && code != kDoubleClick && code != kEditKey) return;
-  SendMessageW(list_, expanded_ ? PLM_COLLAPSE : PLM_EXPAND, 0, LPARAM(this));
+  if (code == kDoubleClick || code == kEditKey)
+    SendMessageW(list_, expanded_ ? PLM_COLLAPSE : PLM_EXPAND, 0, LPARAM(this));
 }
 
 void UIPropertyCategory::Expand(int row) {
@@ -50,9 +33,13 @@ void UIPropertyCategory::Expand(int row) {
   int at = row + 1;
   for (auto& child : hidden_) {
     UIPropertyItem* item = child.release();
-    int inserted = int(SendMessageW(list_, LB_INSERTSTRING, at, LPARAM(item->Name())));
-    SendMessageW(list_, LB_SETITEMDATA, inserted, LPARAM(item));
-    at = inserted + 1;
+    const LRESULT index = SendMessageW(list_, LB_INSERTSTRING, WPARAM(at), LPARAM(item->Name()));
+    if (index >= 0) {
+      SendMessageW(list_, LB_SETITEMDATA, WPARAM(index), LPARAM(item));
+      ++at;
+    } else {
+      delete item;  // no row for it: nothing else would ever free it
+    }
   }
   hidden_.clear();
   expanded_ = true;
@@ -63,12 +50,13 @@ void UIPropertyCategory::Expand(int row) {
 void UIPropertyCategory::Collapse(int row) {
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   for (;;) {
-    int next = row + 1;
-    if (next >= int(SendMessageW(list_, LB_GETCOUNT, 0, 0))) break;
-    auto* item = reinterpret_cast<UIPropertyItem*>(SendMessageW(list_, LB_GETITEMDATA, next, 0));
+    const int next = row + 1;
+    const LRESULT data = SendMessageW(list_, LB_GETITEMDATA, WPARAM(next), 0);
+    if (data == LB_ERR) break;
+    auto* item = reinterpret_cast<UIPropertyItem*>(data);
     if (item && item->Kind() == kCategory) break;
-    SendMessageW(list_, LB_SETITEMDATA, next, 0);  // deleting the row keeps the item
-    SendMessageW(list_, LB_DELETESTRING, next, 0);
+    SendMessageW(list_, LB_SETITEMDATA, WPARAM(next), 0);  // the row's deletion keeps the item
+    SendMessageW(list_, LB_DELETESTRING, WPARAM(next), 0);
     if (item) hidden_.emplace_back(item);
   }
   expanded_ = false;

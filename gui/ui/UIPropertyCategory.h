@@ -1,7 +1,5 @@
-// A category row of a property list: its name in bold with a box showing whether it is
-// open; a click (or Space, F2, a double click) opens or closes it. Closing takes the rows
-// below it, up to the next category, out of the list and keeps them; opening puts them
-// back, in the same order, directly under it.
+// A category row of the property list: hides and shows the rows below it (up to the next
+// category). While hidden, those items belong to the category.
 #pragma once
 
 #include <memory>
@@ -12,25 +10,30 @@
 
 class UIPropertyCategory : public UIPropertyItem {
  public:
-  UIPropertyCategory(HWND list, std::wstring name, bool expanded = true);
+  UIPropertyCategory(HWND list, std::wstring name) : list_(list), name_(std::move(name)) {}
 
-  uint8_t Kind() const override { return kCategory; }
+  BYTE Kind() const override { return kCategory; }
   const wchar_t* Name() const override { return name_.c_str(); }
-  bool Editable() const override { return true; }  // so that clicks and keys reach it
-  void DrawName(const UIPropertyDrawContext& context) override;
-  void DrawValue(const UIPropertyDrawContext& context) override;
+  BOOL IsEditable() const override { return TRUE; }  // takes the keys and clicks that toggle it
+  void DrawName(const UIPropertyDrawContext& ctx) override;
+  void DrawValue(const UIPropertyDrawContext& ctx) override;
+  HWND CreateEditor(HWND, const RECT&) override { return nullptr; }
+  // A double click, Space or F2 toggles the category.
   void OnAction(int code, LPARAM param) override;
+  BOOL TakeValueFromEditor(HWND) override { return FALSE; }
+  BOOL SetValue(LPARAM) override { return FALSE; }
 
-  // A row kept while the category is closed (it owns it until it is shown).
-  void AddHidden(std::unique_ptr<UIPropertyItem> item) { hidden_.push_back(std::move(item)); }
+  void SetList(HWND list) { list_ = list; }
   void Expand(int row);
   void Collapse(int row);
   bool Expanded() const { return expanded_; }
   size_t HiddenCount() const { return hidden_.size(); }
+  // Adds a child that starts hidden (before the category is first expanded).
+  void AddHidden(UIPropertyItem* child) { hidden_.emplace_back(child); }
 
  private:
   HWND list_;
   std::wstring name_;
   std::vector<std::unique_ptr<UIPropertyItem>> hidden_;
-  bool expanded_;
+  bool expanded_ = false;
 };

@@ -1,24 +1,40 @@
-// A row of a property list (UIPropertyList): it draws its name and value, makes its own
-// in-place editor window and takes new values. What an item shows and edits is its
-// class's business; the list only calls these operations.
+// A row of the property list: an item object that draws its name and value, creates its
+// own in-place editor window and takes new values. The list owns every item that is the
+// item data of one of its rows.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
+#include <commctrl.h>
 
-// What a row's drawing gets from the list.
+// Messages the list answers (from editors, categories and owners).
+constexpr UINT PLM_COMMITEDIT = WM_USER + 430;  // lParam: the editor window
+constexpr UINT PLM_CANCELEDIT = WM_USER + 431;  // lParam: the editor window
+constexpr UINT PLM_SETVALUE = WM_USER + 432;    // wParam: the value, lParam: the item
+constexpr UINT PLM_EXPAND = WM_USER + 433;      // lParam: a category
+constexpr UINT PLM_COLLAPSE = WM_USER + 434;    // lParam: a category
+constexpr UINT PLM_MOVESEL = WM_USER + 435;     // wParam: VK_UP or VK_DOWN
+
+// Notification codes (WM_NOTIFY with an NMPROPERTYITEM).
+constexpr int PLN_SELCHANGED = -3001;
+constexpr int PLN_VALUECHANGING = -3002;  // nonzero result vetoes
+constexpr int PLN_VALUECHANGED = -3003;
+constexpr int PLN_COLLAPSED = -3004;
+constexpr int PLN_EXPANDED = -3005;
+constexpr int PLN_CLICK = -3007;   // nonzero result vetoes
+constexpr int PLN_DBLCLK = -3008;  // nonzero result vetoes
+
+// The item state bit of the row whose editor is open.
+constexpr UINT kPropertyStateEditing = 0x1000;
+
 struct UIPropertyDrawContext {
-  static constexpr UINT kEditing = 0x1000;  // added to the state of the row being edited
-
   HDC dc;
-  RECT rect;    // the name's or the value's rectangle
-  UINT state;   // owner-draw state bits (ODS_SELECTED without the list's focus removed,
-                // ODS_DISABLED for the value of a row that cannot be edited)
-  HFONT font;
+  RECT rect;
+  UINT state;
+  HFONT normalFont;
   HFONT boldFont;
   HPEN gridPen;
-  COLORREF text, back, selText, selBack, grid, readOnlyText;
+  COLORREF text, background, selText, selBackground, grid, readOnlyText;
   DWORD unused;
   TEXTMETRICW metrics;
   DWORD zero;
@@ -26,22 +42,23 @@ struct UIPropertyDrawContext {
 
 class UIPropertyItem {
  public:
-  enum Kind : uint8_t { kPlain = 0, kCategory = 1, kDestroysEditor = 8 };
+  enum Kind : BYTE { kPlain = 0, kCategory = 1, kDestroyEditor = 8 };
+  // Action codes.
   enum Action { kEditorOpened = 1, kClick = 3, kDoubleClick = 4, kTab = 6, kEditKey = 7 };
 
   virtual ~UIPropertyItem() = default;
-  // kCategory: shows and hides the rows below it; kDestroysEditor: its editor window is
-  // destroyed at once rather than asked to close.
-  virtual uint8_t Kind() const { return kPlain; }
+  virtual BYTE Kind() const = 0;
   virtual const wchar_t* Name() const = 0;
-  virtual bool Editable() const { return false; }
-  virtual void DrawName(const UIPropertyDrawContext& context) = 0;
-  virtual void DrawValue(const UIPropertyDrawContext& context) = 0;
-  // The editor window, a child of the list over the rectangle; none for no editor.
-  virtual HWND CreateEditor(HWND list, const RECT& rect) { return nullptr; }
-  // A user action on the row (Action codes); param: the click position for clicks.
-  virtual void OnAction(int code, LPARAM param) {}
-  virtual bool TakeValueFromEditor(HWND editor) { return false; }
-  // A value handed in by PLM_SETVALUE.
-  virtual bool SetValue(LPARAM value) { return false; }
+  virtual BOOL IsEditable() const = 0;
+  virtual void DrawName(const UIPropertyDrawContext& ctx) = 0;
+  virtual void DrawValue(const UIPropertyDrawContext& ctx) = 0;
+  virtual HWND CreateEditor(HWND parent, const RECT& rect) = 0;
+  virtual void OnAction(int code, LPARAM param) = 0;
+  virtual BOOL TakeValueFromEditor(HWND editor) = 0;
+  virtual BOOL SetValue(LPARAM value) = 0;
+};
+
+struct NMPROPERTYITEM {
+  NMHDR hdr;
+  UIPropertyItem* item;
 };

@@ -10,26 +10,6 @@ thread_local UIWindow* t_creating = nullptr;
 
 }  // namespace
 
-bool IsReflectedNotification(UINT msg) {
-  if (msg < kReflectBase) return false;
-  switch (msg - kReflectBase) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_PARENTNOTIFY:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_COMPAREITEM:
-    case WM_DELETEITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-      return true;
-    default:
-      return msg - kReflectBase >= WM_CTLCOLORMSGBOX && msg - kReflectBase <= WM_CTLCOLORSTATIC;
-  }
-}
-
 bool UIWindow::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&, DWORD) { return false; }
 
 UIWindow::~UIWindow() {

@@ -20,9 +20,6 @@
 // their own code plus this offset.
 constexpr UINT kReflectBase = 0x2000;
 constexpr UINT Reflected(UINT msg) { return kReflectBase + msg; }
-// One of the messages a form reflects (WM_COMMAND, WM_NOTIFY, WM_PARENTNOTIFY, the
-// owner-draw and list-box key messages, WM_HSCROLL, WM_VSCROLL, WM_CTLCOLOR*), reflected.
-bool IsReflectedNotification(UINT msg);
 
 class UIWindow {
  public:

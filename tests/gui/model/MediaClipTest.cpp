@@ -181,11 +181,22 @@ TEST(MediaClips, SeeksLandWhereFfprobeSaysTable) {
       {"square.avi", CAVSeek::kSeekKeyframe, 1.45},
       {"pal169_tff.mpg", CAVSeek::kSeekKeyframe, 1.0},
       {"pal169.dv", CAVSeek::kSeekKeyframe, 0.52},
+      // A program stream whose first timestamp is well after zero, with 12-picture groups:
+      // targets inside the first group stay in it.
+      {"pal_dvd.mpg", CAVSeek::kSeekKeyframe, 0.0},
+      {"pal_dvd.mpg", CAVSeek::kSeekKeyframe, 0.2},
+      {"pal_dvd.mpg", CAVSeek::kSeekKeyframe, 0.48},
+      {"pal_dvd.mpg", CAVSeek::kSeekKeyframe, 0.5},
       // Accurate seeks: the first picture at or after the target.
       {"square.avi", CAVSeek::kSeekAccurate, 0.0},
       {"square.avi", CAVSeek::kSeekAccurate, 0.7},
       {"square.avi", CAVSeek::kSeekAccurate, 1.45},
       {"pal169_tff.mpg", CAVSeek::kSeekAccurate, 1.01},
+      {"pal_dvd.mpg", CAVSeek::kSeekAccurate, 0.0},
+      {"pal_dvd.mpg", CAVSeek::kSeekAccurate, 0.04},
+      {"pal_dvd.mpg", CAVSeek::kSeekAccurate, 0.2},
+      {"pal_dvd.mpg", CAVSeek::kSeekAccurate, 0.48},
+      {"pal_dvd.mpg", CAVSeek::kSeekAccurate, 0.5},
       {"hd.mp4", CAVSeek::kSeekAccurate, 0.0},
       {"hd.mp4", CAVSeek::kSeekAccurate, 1.3},
       {"hd.mp4", CAVSeek::kSeekAccurate, 0.97},

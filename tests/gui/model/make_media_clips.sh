@@ -13,6 +13,9 @@ $FF -f lavfi -i testsrc2=s=720x576:r=25:d=2 -f lavfi -i sine=d=2:r=48000 \
 # 720x576 MPEG-2, 4:3 through sample aspect 16:15, interlaced bottom field first.
 $FF -f lavfi -i testsrc2=s=720x576:r=25:d=2 -f lavfi -i sine=d=2:r=48000 \
   -vf setsar=16/15 -c:v mpeg2video -flags +ilme+ildct -top 0 -g 12 -bf 0 -b:v 4M -c:a mp2 -f dvd pal43_bff.mpg
+# A DVD-style PAL program stream as the DVD target makes it: 12-picture groups and a first
+# timestamp about half a second in.
+$FF -f lavfi -i testsrc2=s=720x576:r=25:d=2 -f lavfi -i sine=d=2:r=48000 -target pal-dvd -g 12 pal_dvd.mpg
 # 720x480 H.264 without a sample aspect, progressive, no audio, in Matroska.
 $FF -f lavfi -i testsrc2=s=720x480:r=30000/1001:d=2 -vf setsar=0 -c:v libx264 -preset ultrafast -g 15 \
   -pix_fmt yuv420p ntsc_sar0.mkv
@@ -57,7 +60,7 @@ for i in range(mid, mid + 60000):
 open("damaged.mpg", "wb").write(data)
 PY
 
-for clip in pal169_tff.mpg pal43_bff.mpg ntsc_sar0.mkv square.avi hd.mp4 pal169.dv ntsc43.dv dark.avi darkstart.avi; do
+for clip in pal169_tff.mpg pal_dvd.mpg pal43_bff.mpg ntsc_sar0.mkv square.avi hd.mp4 pal169.dv ntsc43.dv dark.avi darkstart.avi; do
   ffprobe -v error -show_entries format=duration -of csv=p=0 "$clip" > "$clip.info"
   ffprobe -v error -select_streams v:0 -show_entries stream=time_base -of csv=p=0 "$clip" >> "$clip.info"
   # One "key,timestamp" line per frame; side-data sections print lines of their own.

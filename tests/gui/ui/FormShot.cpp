@@ -57,10 +57,15 @@ class Frame : public UIForm<Frame> {
 class TextItem : public UIPropertyItem {
  public:
   TextItem(const wchar_t* name, const wchar_t* value, bool editable) : name_(name), value_(value), editable_(editable) {}
+  BYTE Kind() const override { return kPlain; }
   const wchar_t* Name() const override { return name_; }
-  bool Editable() const override { return editable_; }
+  BOOL IsEditable() const override { return editable_; }
   void DrawName(const UIPropertyDrawContext& c) override { Draw(c, name_); }
   void DrawValue(const UIPropertyDrawContext& c) override { Draw(c, value_); }
+  HWND CreateEditor(HWND, const RECT&) override { return nullptr; }
+  void OnAction(int, LPARAM) override {}
+  BOOL TakeValueFromEditor(HWND) override { return FALSE; }
+  BOOL SetValue(LPARAM) override { return FALSE; }
 
  private:
   static void Draw(const UIPropertyDrawContext& c, const wchar_t* text) {

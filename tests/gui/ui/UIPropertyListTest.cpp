@@ -1,259 +1,284 @@
-// The property list in a dialog made from the form test skin, with rows of a small test
-// item class: the split, editors opened by selection, clicks and typing, values taken
-// (and vetoed or rejected), categories that close and open, moving the selection, the
-// split dragged, and the rows' items owned and deleted by the list.
+// The property list on a parent that reflects the owner-draw messages back to it: the
+// fonts, the split, selection with its in-place editor, commits, vetoes and rejected
+// values, typed characters, categories collapsing and expanding, and row deletion.
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "FormTestSupport.h"
 #include "UIPropertyCategory.h"
 #include "UIPropertyList.h"
-#include "UIRectSkin.h"
 
 namespace {
 
-using MoreForm = uitest::TestForm<330, UIRectSkin, WS_POPUP>;
+struct Log {
+  std::vector<std::string> events;
+  HWND list = nullptr;
+  UIPropertyList* owner = nullptr;
+};
 
+// A text property with an edit control as its editor; "bad" is a value it refuses.
 class TextItem : public UIPropertyItem {
  public:
-  TextItem(std::wstring name, std::wstring value, bool editable)
-      : name_(std::move(name)), value(std::move(value)), editable_(editable) {
-    ++alive;
+  TextItem(Log& log, std::wstring name, std::wstring value, bool editable)
+      : log_(log), name_(std::move(name)), value_(std::move(value)), editable_(editable) {}
+  ~TextItem() override {
+    if (log_.owner && log_.owner->Editor() == nullptr) log_.events.push_back("deleted, no editor");
   }
-  ~TextItem() override { --alive; }
+  BYTE Kind() const override { return kPlain; }
   const wchar_t* Name() const override { return name_.c_str(); }
-  bool Editable() const override { return editable_; }
-  void DrawName(const UIPropertyDrawContext& c) override { Draw(c, name_); }
-  void DrawValue(const UIPropertyDrawContext& c) override { Draw(c, value); }
-  HWND CreateEditor(HWND list, const RECT& r) override {
-    editorRect = r;
-    return CreateWindowExW(0, L"EDIT", value.c_str(), WS_CHILD | ES_AUTOHSCROLL, r.left, r.top, r.right - r.left,
-                           r.bottom - r.top, list, nullptr, GetModuleHandleW(nullptr), nullptr);
+  BOOL IsEditable() const override { return editable_; }
+  void DrawName(const UIPropertyDrawContext& c) override {
+    DrawTextW(c.dc, name_.c_str(), -1, const_cast<RECT*>(&c.rect), DT_SINGLELINE);
   }
-  void OnAction(int code, LPARAM) override { actions.push_back(code); }
-  bool TakeValueFromEditor(HWND editor) override {
+  void DrawValue(const UIPropertyDrawContext& c) override {
+    DrawTextW(c.dc, value_.c_str(), -1, const_cast<RECT*>(&c.rect), DT_SINGLELINE);
+  }
+  HWND CreateEditor(HWND parent, const RECT& r) override {
+    return CreateWindowExW(0, L"EDIT", value_.c_str(), WS_CHILD | ES_AUTOHSCROLL, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+  }
+  void OnAction(int code, LPARAM) override { log_.events.push_back("action " + std::to_string(code)); }
+  BOOL TakeValueFromEditor(HWND editor) override {
     wchar_t text[64] = {};
     GetWindowTextW(editor, text, 64);
-    if (std::wstring(text) == L"bad") return false;
-    value = text;
-    return true;
+    if (std::wstring(text) == L"bad") return FALSE;
+    value_ = text;
+    return TRUE;
   }
-  bool SetValue(LPARAM v) override {
-    value = reinterpret_cast<const wchar_t*>(v);
-    return true;
+  BOOL SetValue(LPARAM v) override {
+    value_ = reinterpret_cast<const wchar_t*>(v);
+    return TRUE;
   }
-
-  std::wstring value;
-  std::vector<int> actions;
-  RECT editorRect = {};
-  static int alive;
+  std::wstring value_;
 
  private:
-  static void Draw(const UIPropertyDrawContext& c, const std::wstring& text) {
-    RECT r = c.rect;
-    SetTextColor(c.dc, (c.state & ODS_DISABLED) ? c.readOnlyText : c.text);
-    DrawTextW(c.dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER);
-  }
+  Log& log_;
   std::wstring name_;
   bool editable_;
 };
-int TextItem::alive = 0;
 
-struct Heard {
-  UINT code;
-  UIPropertyItem* item;
-  bool operator==(const Heard& o) const { return code == o.code && item == o.item; }
-};
-std::ostream& operator<<(std::ostream& os, const Heard& h) { return os << int(h.code) << "@" << h.item; }
-
-struct PropertyListTest : ::testing::Test {
-  void SetUp() override {
-    uitest::LoadFormSkin();
-    ASSERT_TRUE(form.CreateForm(nullptr, false));
-    ShowWindow(form.Handle(), SW_SHOW);
-    list = dynamic_cast<UIPropertyList*>(UIWindow::FromHandle(form.GetControlWnd(3307)));
-    ASSERT_TRUE(list);
-    w = list->Handle();
-    form.onNotify = [this](const NMHDR* hdr) {
-      if (hdr->hwndFrom == w) heard.push_back({hdr->code, reinterpret_cast<const NMPROPERTYITEM*>(hdr)->item});
-    };
-    general = new UIPropertyCategory(w, L"General");
-    a = new TextItem(L"Title", L"My disc", true);
-    b = new TextItem(L"Size", L"4.7 GB", false);
-    more = new UIPropertyCategory(w, L"More");
-    c = new TextItem(L"Chapters", L"12", true);
-    for (UIPropertyItem* item : std::initializer_list<UIPropertyItem*>{general, a, b, more, c})
-      SendMessageW(w, LB_ADDSTRING, 0, LPARAM(item));
+class Parent : public UIWindow {
+  UI_BEGIN_MSG_MAP(Parent)
+    UI_MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+    UI_MESSAGE_HANDLER(WM_COMMAND, Reflect)
+    UI_MESSAGE_HANDLER(WM_DRAWITEM, Reflect)
+    UI_MESSAGE_HANDLER(WM_MEASUREITEM, Reflect)
+    UI_MESSAGE_HANDLER(WM_DELETEITEM, Reflect)
+    UI_MESSAGE_HANDLER(WM_COMPAREITEM, Reflect)
+    UI_MESSAGE_HANDLER(WM_CTLCOLORLISTBOX, Reflect)
+  UI_END_MSG_MAP()
+  LRESULT Reflect(UINT msg, WPARAM w, LPARAM l, bool& handled) {
+    if (!log->list) {
+      handled = false;
+      return 0;
+    }
+    return SendMessageW(log->list, Reflected(msg), w, l);
   }
-  void TearDown() override {
-    form.Destroy();
-    EXPECT_EQ(TextItem::alive, 0);  // the list deletes its rows' items, also the hidden ones
-  }
-  POINT RowPoint(int row, int x) {
-    RECT r;
-    SendMessageW(w, LB_GETITEMRECT, row, LPARAM(&r));
-    return POINT{x, (r.top + r.bottom) / 2};
-  }
-  void Click(int row, int x = 10) {
-    POINT p = RowPoint(row, x);
-    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-    SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-    uitest::Pump();
-  }
-  std::vector<UIPropertyItem*> Rows() {
-    std::vector<UIPropertyItem*> rows;
-    int n = int(SendMessageW(w, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) rows.push_back(list->ItemAt(i));
-    return rows;
+  LRESULT OnNotify(UINT, WPARAM, LPARAM l, bool&) {
+    auto* nm = reinterpret_cast<NMPROPERTYITEM*>(l);
+    const int code = int(nm->hdr.code);
+    std::string name = "none";
+    if (nm->item) {
+      std::wstring w = nm->item->Name();
+      name.assign(w.begin(), w.end());
+    }
+    log->events.push_back("PLN " + std::to_string(code) + " " + name);
+    return code == PLN_VALUECHANGING && veto;
   }
 
-  MoreForm form;
-  UIPropertyList* list = nullptr;
-  HWND w = nullptr;
-  std::vector<Heard> heard;
-  UIPropertyCategory *general = nullptr, *more = nullptr;
-  TextItem *a = nullptr, *b = nullptr, *c = nullptr;
+ public:
+  static UIWindowClass& Class() {
+    static UIWindowClass cls;
+    return cls;
+  }
+  Log* log = nullptr;
+  bool veto = false;
 };
 
-std::wstring TextOf(HWND window) {
-  wchar_t text[64] = {};
-  GetWindowTextW(window, text, 64);
-  return text;
-}
+struct Host {
+  explicit Host(HFONT font = nullptr) : list(ColorsInfo{}, font) {
+    parent.log = &log;
+    parent.Create(Parent::Class(), nullptr, RECT{0, 0, 300, 300}, L"", WS_POPUP | WS_VISIBLE);
+    log.owner = &list;
+    log.list = list.Create(UIPropertyList::Class(), parent.Handle(), RECT{0, 0, 200, 200}, L"",
+                           WS_CHILD | WS_VISIBLE | UIPropertyList::kStyle, 0, 1201);
+    log.events.clear();
+  }
+  ~Host() { parent.Destroy(); }
+  LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) { return SendMessageW(list.Handle(), msg, w, l); }
+  void Add(UIPropertyItem* item) { Send(LB_ADDSTRING, 0, LPARAM(item)); }
+  void Click(int row) {
+    RECT r{};
+    Send(LB_GETITEMRECT, WPARAM(row), LPARAM(&r));
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, r.top + 2));
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(150, r.top + 2));
+  }
+  std::vector<std::wstring> Rows() {
+    std::vector<std::wstring> names;
+    const int n = int(Send(LB_GETCOUNT));
+    for (int i = 0; i < n; ++i) names.push_back(reinterpret_cast<UIPropertyItem*>(Send(LB_GETITEMDATA, i))->Name());
+    return names;
+  }
+  std::wstring EditorText() {
+    wchar_t t[64] = {};
+    GetWindowTextW(list.Editor(), t, 64);
+    return t;
+  }
+  Log log;
+  Parent parent;
+  UIPropertyList list;
+};
+
+using Events = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(PropertyListTest, ClicksOpenEditorsAndEditorsHandInValues) {
-  RECT client;
-  GetClientRect(w, &client);
-  EXPECT_EQ(list->Split(), client.right / 2);
-  TEXTMETRICW tm;
-  HDC dc = GetDC(w);
-  SelectObject(dc, list->Font());
-  GetTextMetricsW(dc, &tm);
-  ReleaseDC(w, dc);
-  EXPECT_EQ(SendMessageW(w, LB_GETITEMHEIGHT, 1, 0), tm.tmHeight + 3);
-  LOGFONTW bold;
-  GetObjectW(list->BoldFont(), sizeof(bold), &bold);
-  EXPECT_EQ(bold.lfWeight, 1000);  // 400 + 700, kept within the weights a font can have
-
-  // An editable row: selected, its editor opens over the value, then the click.
-  Click(1);
-  EXPECT_EQ(heard, (std::vector<Heard>{{PLN_SELCHANGED, a}, {PLN_CLICK, a}}));
-  EXPECT_EQ(a->actions, (std::vector<int>{UIPropertyItem::kEditorOpened, UIPropertyItem::kClick}));
-  HWND editor = list->Editor();
-  ASSERT_TRUE(editor);
-  EXPECT_EQ(list->EditorRow(), 1);
-  EXPECT_EQ(a->editorRect.left, list->Split() + 1);
-  EXPECT_TRUE(IsWindowVisible(editor));
-  // A read-only row: the editor closes, no action.
-  heard.clear();
-  Click(2);
-  EXPECT_EQ(heard, (std::vector<Heard>{{PLN_SELCHANGED, b}, {PLN_CLICK, b}}));
-  EXPECT_EQ(list->Editor(), nullptr);
-  EXPECT_FALSE(IsWindow(editor));
-  EXPECT_TRUE(b->actions.empty());
-
-  // Typing a letter on an editable row opens its editor and the letter arrives there;
-  // a space is swallowed.
-  Click(1);
-  a->actions.clear();
-  EXPECT_EQ(SendMessageW(w, WM_CHAR, L'x', 1), 0);
-  ASSERT_TRUE(list->Editor());
-  EXPECT_EQ(TextOf(list->Editor()), L"xMy disc");
-  EXPECT_EQ(a->actions, (std::vector<int>{UIPropertyItem::kEditKey}));
-  EXPECT_EQ(SendMessageW(w, WM_CHAR, L' ', 1), 0);
-  SendMessageW(w, WM_KEYDOWN, VK_TAB, 0);
-  EXPECT_EQ(a->actions.back(), UIPropertyItem::kTab);
-
-  struct Case {
-    const char* what;
-    const wchar_t* typed;
-    LRESULT veto;
-    std::wstring value;
-    std::vector<UINT> codes;
-    bool freshEditor;
-  };
-  const Case kCases[] = {
-      {"taken", L"Holiday", 0, L"Holiday", {PLN_VALUECHANGING, PLN_VALUECHANGED}, true},
-      {"vetoed", L"Other", 1, L"Holiday", {PLN_VALUECHANGING}, false},
-      {"rejected by the item", L"bad", 0, L"Holiday", {PLN_VALUECHANGING, PLN_VALUECHANGED}, true},
-  };
-  for (const Case& k : kCases) {
-    SCOPED_TRACE(k.what);
-    HWND before = list->Editor();
-    ASSERT_TRUE(before);
-    SetWindowTextW(before, k.typed);
-    heard.clear();
-    form.notifyReply = k.veto;
-    SendMessageW(w, PLM_COMMITEDIT, 0, LPARAM(before));
-    form.notifyReply = 0;
-    uitest::Pump();
-    EXPECT_EQ(a->value, k.value);
-    std::vector<UINT> codes;
-    for (const Heard& h : heard) codes.push_back(h.code);
-    EXPECT_EQ(codes, k.codes);
-    EXPECT_EQ(list->Editor() != before, k.freshEditor);
-    EXPECT_TRUE(IsWindow(list->Editor()));
+TEST(UIPropertyList, TheBoldFontStaysWithinTheValidWeights) {
+  struct {
+    LONG weight, bold;
+  } const kCases[] = {{0, 700}, {FW_NORMAL, 1000}, {FW_BOLD, 1000}, {1000, 1000}};
+  for (const auto& c : kCases) {
+    LOGFONTW lf{};
+    lf.lfHeight = -12;
+    lf.lfWeight = c.weight;
+    wcscpy(lf.lfFaceName, L"Tahoma");
+    HFONT font = CreateFontIndirectW(&lf);
+    UIPropertyList list(ColorsInfo{}, font);
+    LOGFONTW bold{};
+    ASSERT_TRUE(GetObjectW(list.BoldFont(), sizeof(bold), &bold));
+    EXPECT_EQ(bold.lfWeight, c.bold) << c.weight;
+    DeleteObject(font);
   }
-  SendMessageW(w, PLM_SETVALUE, WPARAM(L"Set"), LPARAM(a));
-  EXPECT_EQ(a->value, L"Set");
-  SendMessageW(w, PLM_COMMITEDIT, 0, 0);  // no editor window in lParam: ignored
-  EXPECT_EQ(a->value, L"Set");
-
-  // Deleting the row whose editor is open closes the editor and deletes the item.
-  int alive = TextItem::alive;
-  SendMessageW(w, LB_DELETESTRING, 1, 0);
-  EXPECT_EQ(list->Editor(), nullptr);
-  EXPECT_EQ(TextItem::alive, alive - 1);
 }
 
-TEST_F(PropertyListTest, CategoriesCloseAndOpenAndTheSelectionMoves) {
-  SendMessageW(w, PLM_COLLAPSE, 0, LPARAM(general));
-  EXPECT_EQ(Rows(), (std::vector<UIPropertyItem*>{general, more, c}));  // up to the next category
-  EXPECT_EQ(general->HiddenCount(), 2u);
-  SendMessageW(w, PLM_COLLAPSE, 0, LPARAM(more));
-  EXPECT_EQ(Rows(), (std::vector<UIPropertyItem*>{general, more}));
-  EXPECT_EQ(heard, (std::vector<Heard>{{PLN_COLLAPSED, general}, {PLN_COLLAPSED, more}}));
-  SendMessageW(w, PLM_EXPAND, 0, LPARAM(general));
-  EXPECT_EQ(Rows(), (std::vector<UIPropertyItem*>{general, a, b, more}));
-  // A click on a category opens or closes it.
-  heard.clear();
-  Click(3);
-  EXPECT_EQ(Rows(), (std::vector<UIPropertyItem*>{general, a, b, more, c}));
-  EXPECT_EQ(heard, (std::vector<Heard>{{PLN_SELCHANGED, more}, {PLN_CLICK, more}, {PLN_EXPANDED, more}}));
-  SendMessageW(w, PLM_EXPAND, 0, LPARAM(a));  // not a category: nothing
-  EXPECT_EQ(Rows().size(), 5u);
-
-  // Moving the selection with the editor's keys; up from the first row leaves none.
-  Click(1);
-  heard.clear();
-  SendMessageW(w, PLM_MOVESEL, VK_DOWN, 0);
-  EXPECT_EQ(list->Selected(), 2);
-  SendMessageW(w, LB_SETCURSEL, 0, 0);
-  SendMessageW(w, PLM_MOVESEL, VK_UP, 0);
-  EXPECT_EQ(list->Selected(), -1);
-  EXPECT_EQ(list->Editor(), nullptr);
-  EXPECT_EQ(heard, (std::vector<Heard>{{PLN_SELCHANGED, b}, {PLN_SELCHANGED, nullptr}}));
+TEST(UIPropertyList, SplitsAtHalfTheWidthAndReportsEveryResize) {
+  Host h;
+  ASSERT_TRUE(h.list.Handle());
+  EXPECT_EQ(h.list.Split(), 100);
+  SetWindowPos(h.list.Handle(), nullptr, 0, 0, 160, 200, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(h.list.Split(), 80);
+  EXPECT_EQ(h.log.events, (Events{"PLN -3001 none"}));
 }
 
-TEST_F(PropertyListTest, TheSplitIsDraggedWithinItsLimitsUntilTheNextResize) {
-  int split = list->Split();
-  POINT p = RowPoint(1, split);
-  SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-  SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2, p.y));
-  SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(2, p.y));
-  EXPECT_EQ(list->Split(), 10);  // no closer than 10 pixels to the edge
-  heard.clear();
-  RECT r;
-  GetWindowRect(w, &r);
-  MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
-  MoveWindow(w, r.left, r.top, 100, r.bottom - r.top, TRUE);
-  RECT client;
-  GetClientRect(w, &client);
-  EXPECT_EQ(list->Split(), client.right / 2);
-  ASSERT_FALSE(heard.empty());
-  EXPECT_EQ(heard.back().code, PLN_SELCHANGED);  // a resize tells the selection again
+TEST(UIPropertyList, SelectingEditingAndTypingGoThroughTheEditor) {
+  Host h;
+  auto* title = new TextItem(h.log, L"Title", L"Menu 1", true);
+  h.Add(title);
+  h.Add(new TextItem(h.log, L"Size", L"4 GB", false));
+  h.Click(0);
+  ASSERT_TRUE(h.list.Editor());
+  EXPECT_EQ(GetParent(h.list.Editor()), h.list.Handle());
+  RECT r{};
+  GetWindowRect(h.list.Editor(), &r);
+  MapWindowPoints(nullptr, h.list.Handle(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, h.list.Split() + 1);
+  // The system list box reports the selection change at the button's release, so the
+  // click comes first here.
+  EXPECT_EQ(h.log.events, (Events{"PLN -3007 Title", "action 3", "action 1", "PLN -3001 Title"}));
+
+  struct {
+    const wchar_t* typed;
+    bool veto;
+    Events events;
+    const wchar_t* value;
+  } const kCases[] = {
+      {L"Menu 2", false, {"PLN -3002 Title", "PLN -3003 Title"}, L"Menu 2"},
+      {L"Menu 3", true, {"PLN -3002 Title"}, L"Menu 2"},  // vetoed: old value, same editor
+      {L"bad", false, {"PLN -3002 Title", "PLN -3003 Title"}, L"Menu 2"},  // refused, reported all the same
+  };
+  for (const auto& c : kCases) {
+    h.log.events.clear();
+    h.parent.veto = c.veto;
+    HWND editor = h.list.Editor();
+    SetWindowTextW(editor, c.typed);
+    h.Send(PLM_COMMITEDIT, 0, LPARAM(editor));
+    EXPECT_EQ(h.log.events, c.events) << int(c.veto);
+    EXPECT_EQ(title->value_, c.value);
+    ASSERT_TRUE(h.list.Editor());
+    if (c.veto) EXPECT_EQ(h.list.Editor(), editor);
+    else EXPECT_NE(h.list.Editor(), editor);  // a fresh editor shows the value
+  }
+  h.parent.veto = false;
+  EXPECT_EQ(h.EditorText(), L"Menu 2");
+
+  // A typed letter opens the editor and arrives in it; Space is swallowed.
+  h.log.events.clear();
+  SetFocus(h.list.Handle());
+  h.Send(WM_CHAR, L'Q', 1);
+  ASSERT_TRUE(h.list.Editor());
+  EXPECT_NE(h.EditorText().find(L'Q'), std::wstring::npos);
+  EXPECT_EQ(h.log.events, (Events{"action 7"}));
+  EXPECT_EQ(h.Send(WM_CHAR, L' ', 1), 0);
+
+  // PLM_SETVALUE from outside.
+  h.log.events.clear();
+  h.Send(PLM_SETVALUE, WPARAM(L"Outside"), LPARAM(title));
+  EXPECT_EQ(title->value_, L"Outside");
+  EXPECT_EQ(h.log.events, (Events{"PLN -3002 Title", "PLN -3003 Title"}));
+
+  // A read-only row closes the editor; moving up from the first row leaves none selected.
+  h.log.events.clear();
+  h.Click(1);
+  EXPECT_EQ(h.list.Editor(), nullptr);
+  EXPECT_EQ(h.log.events, (Events{"PLN -3007 Size", "PLN -3001 Size"}));
+  h.Click(0);
+  ASSERT_TRUE(h.list.Editor());
+  h.log.events.clear();
+  h.Send(PLM_MOVESEL, VK_UP);
+  EXPECT_EQ(h.list.Editor(), nullptr);
+  EXPECT_EQ(h.Send(LB_GETCURSEL), LB_ERR);
+  EXPECT_EQ(h.log.events, (Events{"PLN -3001 none"}));
+}
+
+TEST(UIPropertyList, CategoriesCollapseToTheNextCategoryAndExpandInOrder) {
+  Host h;
+  auto* video = new UIPropertyCategory(h.list.Handle(), L"Video");
+  auto* audio = new UIPropertyCategory(h.list.Handle(), L"Audio");
+  video->AddHidden(new TextItem(h.log, L"Width", L"720", true));
+  video->AddHidden(new TextItem(h.log, L"Height", L"576", true));
+  h.Add(video);
+  h.Add(audio);
+  h.Add(new TextItem(h.log, L"Rate", L"48000", true));
+  EXPECT_EQ(h.Rows(), (std::vector<std::wstring>{L"Video", L"Audio", L"Rate"}));
+  struct {
+    UINT msg;
+    UIPropertyCategory* category;
+    std::vector<std::wstring> rows;
+    std::string event;
+  } const kCases[] = {
+      {PLM_EXPAND, video, {L"Video", L"Width", L"Height", L"Audio", L"Rate"}, "PLN -3005 Video"},
+      {PLM_COLLAPSE, video, {L"Video", L"Audio", L"Rate"}, "PLN -3004 Video"},  // stops at Audio
+      {PLM_EXPAND, video, {L"Video", L"Width", L"Height", L"Audio", L"Rate"}, "PLN -3005 Video"},
+      {PLM_COLLAPSE, audio, {L"Video", L"Width", L"Height", L"Audio"}, "PLN -3004 Audio"},  // to the end
+      {PLM_EXPAND, audio, {L"Video", L"Width", L"Height", L"Audio", L"Rate"}, "PLN -3005 Audio"},
+  };
+  for (const auto& c : kCases) {
+    h.log.events.clear();
+    h.Send(c.msg, 0, LPARAM(c.category));
+    EXPECT_EQ(h.Rows(), c.rows) << c.event;
+    EXPECT_EQ(h.log.events, (Events{c.event}));
+  }
+  // A double click on a category toggles it; a category never gets an editor.
+  RECT r{};
+  h.Send(LB_GETITEMRECT, 0, LPARAM(&r));
+  h.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, r.top + 2));
+  h.Send(WM_LBUTTONUP, 0, MAKELPARAM(20, r.top + 2));
+  EXPECT_EQ(h.list.Editor(), nullptr);
+  h.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, r.top + 2));
+  EXPECT_EQ(h.Rows(), (std::vector<std::wstring>{L"Video", L"Audio", L"Rate"}));
+  EXPECT_FALSE(video->Expanded());
+}
+
+TEST(UIPropertyList, DeletingARowClosesItsEditorBeforeTheItemGoes) {
+  Host h;
+  h.Add(new TextItem(h.log, L"Title", L"Menu", true));
+  h.Click(0);
+  ASSERT_TRUE(h.list.Editor());
+  h.log.events.clear();
+  h.Send(LB_DELETESTRING, 0);
+  EXPECT_EQ(h.list.Editor(), nullptr);
+  EXPECT_EQ(h.log.events, (Events{"deleted, no editor"}));
 }
