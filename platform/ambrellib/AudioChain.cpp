@@ -12,13 +12,13 @@ extern "C" {
 
 #include "OutputFile.h"
 
-bool CAudioChain::OpenEncoder(const OutputSpec& spec, const AVCodecParameters* source, const AVOutputFormat* format,
+bool CAudioChain::OpenEncoder(const OutputSettings& settings, const AVCodecParameters* source, const AVOutputFormat* format,
                               std::string& error) {
   const AVCodec* codec = nullptr;
-  if (!spec.audioCodec.empty()) {
-    codec = avcodec_find_encoder_by_name(spec.audioCodec.c_str());
+  if (!settings.audioCodec.empty()) {
+    codec = avcodec_find_encoder_by_name(settings.audioCodec.c_str());
   } else {
-    AVCodecID id = av_guess_codec(format, nullptr, spec.name.c_str(), nullptr, AVMEDIA_TYPE_AUDIO);
+    AVCodecID id = av_guess_codec(format, nullptr, settings.name.c_str(), nullptr, AVMEDIA_TYPE_AUDIO);
     codec = avcodec_find_encoder(id);
   }
   if (!codec || codec->type != AVMEDIA_TYPE_AUDIO) {
@@ -33,7 +33,7 @@ bool CAudioChain::OpenEncoder(const OutputSpec& spec, const AVCodecParameters* s
     return false;
   }
   AVCodecContext* c = encoder_.get();
-  int rate = spec.audioSampleRate ? spec.audioSampleRate : source->sample_rate;
+  int rate = settings.audioSampleRate ? settings.audioSampleRate : source->sample_rate;
   if (codec->supported_samplerates) {
     int best = codec->supported_samplerates[0];
     for (const int* r = codec->supported_samplerates; *r; ++r)
@@ -45,7 +45,7 @@ bool CAudioChain::OpenEncoder(const OutputSpec& spec, const AVCodecParameters* s
   c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
   av_channel_layout_copy(&c->ch_layout, &stereo);
-  if (spec.audioBitRate) c->bit_rate = spec.audioBitRate;
+  if (settings.audioBitRate) c->bit_rate = settings.audioBitRate;
   if (format->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   int r = avcodec_open2(c, codec, nullptr);
   if (r < 0) {

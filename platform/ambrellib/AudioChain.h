@@ -14,7 +14,7 @@ class COutputFile;
 
 class CAudioChain {
  public:
-  bool OpenEncoder(const OutputSpec& spec, const AVCodecParameters* source, const AVOutputFormat* format,
+  bool OpenEncoder(const OutputSettings& settings, const AVCodecParameters* source, const AVOutputFormat* format,
                    std::string& error);
   AVCodecContext* Encoder() const { return encoder_.get(); }
   void SetStream(AVStream* stream) { stream_ = stream; }

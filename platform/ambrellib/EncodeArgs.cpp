@@ -12,8 +12,8 @@ enum class Scope { Input, Output, Both };
 
 // The options still to be given to the next file, and what they said.
 struct Pending {
-  InputSpec input;
-  OutputSpec output;
+  InputSettings input;
+  OutputSettings output;
   std::vector<std::string> outputOnly;   // names of output options given so far
   std::vector<std::string> inputOnly;    // names of input options given so far
 };
@@ -60,7 +60,7 @@ bool ParseMap(const char* text, StreamMap& map) {
 }
 
 // "ildct+ilme", "+ildct", "ilme": the two interlacing flags, nothing else.
-bool ParseFlags(const char* text, OutputSpec& out) {
+bool ParseFlags(const char* text, OutputSettings& out) {
   std::string all(text);
   if (all.empty()) return false;
   bool dct = false, me = false;
@@ -97,7 +97,7 @@ bool ParseHexColour(const char* text, uint32_t& colour) {
   return true;
 }
 
-void ApplyTarget(TvSystem tv, OutputSpec& out) {
+void ApplyTarget(TvSystem tv, OutputSettings& out) {
   bool ntsc = tv == TvSystem::Ntsc;
   out.tv = tv;
   out.format = "dvd";
@@ -172,7 +172,7 @@ bool CEncodeArgs::Parse(int argc, const char* const* argv, EncodeJob& job, std::
     }
     std::string bad = "Invalid value " + (value ? Quote(value) : std::string()) + " for option " + name;
     Scope scope = Scope::Output;
-    OutputSpec& out = pending.output;
+    OutputSettings& out = pending.output;
     long long n = 0;
 
     if (name == "-i") {

@@ -21,7 +21,7 @@ struct StreamMap {
   StreamRef sync;
 };
 
-struct InputSpec {
+struct InputSettings {
   std::string name;
   std::string format;       // -f: demuxer forced by name
   std::string videoCodec;   // -vcodec: video decoder forced by name
@@ -31,7 +31,7 @@ struct InputSpec {
 
 enum class TvSystem { None, Ntsc, Pal };
 
-struct OutputSpec {
+struct OutputSettings {
   std::string name;
   std::string format;       // muxer name
   std::string videoCodec;   // encoder name
@@ -60,8 +60,8 @@ struct OutputSpec {
 };
 
 struct EncodeJob {
-  std::vector<InputSpec> inputs;
-  OutputSpec output;
+  std::vector<InputSettings> inputs;
+  OutputSettings output;
 };
 
 class CEncodeArgs {

@@ -7,7 +7,7 @@ extern "C" {
 #include "LibOutput.h"
 #include "UrlIo.h"
 
-CInputFile::CInputFile(int index, const InputSpec& spec) : index_(index), spec_(spec) {}
+CInputFile::CInputFile(int index, const InputSettings& settings) : index_(index), settings_(settings) {}
 
 CInputFile::~CInputFile() {
   if (format_) avformat_close_input(&format_);
@@ -16,19 +16,19 @@ CInputFile::~CInputFile() {
 }
 
 bool CInputFile::Open(std::string& error) {
-  std::string where = "input #" + std::to_string(index_) + " '" + spec_.name + "'";
+  std::string where = "input #" + std::to_string(index_) + " '" + settings_.name + "'";
   const AVInputFormat* forced = nullptr;
-  if (!spec_.format.empty()) {
-    forced = av_find_input_format(spec_.format.c_str());
+  if (!settings_.format.empty()) {
+    forced = av_find_input_format(settings_.format.c_str());
     if (!forced) {
-      error = "Unknown input format '" + spec_.format + "' for " + where + ".";
+      error = "Unknown input format '" + settings_.format + "' for " + where + ".";
       return false;
     }
   }
-  if (!spec_.videoCodec.empty()) {
-    videoDecoder_ = avcodec_find_decoder_by_name(spec_.videoCodec.c_str());
+  if (!settings_.videoCodec.empty()) {
+    videoDecoder_ = avcodec_find_decoder_by_name(settings_.videoCodec.c_str());
     if (!videoDecoder_ || videoDecoder_->type != AVMEDIA_TYPE_VIDEO) {
-      error = "Unknown video decoder '" + spec_.videoCodec + "' for " + where + ".";
+      error = "Unknown video decoder '" + settings_.videoCodec + "' for " + where + ".";
       return false;
     }
   }
@@ -54,7 +54,7 @@ bool CInputFile::Open(std::string& error) {
     if (av_opt_find(const_cast<const AVClass**>(&forced->priv_class), "pattern_type", nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ))
       av_dict_set(&options, "pattern_type", "none", 0);
   } else {
-    mainIo_ = CUrlIo::Open(spec_.name, false, error);
+    mainIo_ = CUrlIo::Open(settings_.name, false, error);
     if (!mainIo_) {
       avformat_free_context(format_);
       format_ = nullptr;
@@ -62,7 +62,7 @@ bool CInputFile::Open(std::string& error) {
     }
     format_->pb = mainIo_->Context();
   }
-  if (spec_.loop) {
+  if (settings_.loop) {
     if (!forced || !av_opt_find(const_cast<const AVClass**>(&forced->priv_class), "loop", nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ)) {
       error = "Option -loop_input needs an image input format (-f image2) for " + where + ".";
       av_dict_free(&options);
@@ -73,7 +73,7 @@ bool CInputFile::Open(std::string& error) {
     av_dict_set(&options, "loop", "1", 0);
   }
 
-  int r = avformat_open_input(&format_, spec_.name.c_str(), forced, &options);
+  int r = avformat_open_input(&format_, settings_.name.c_str(), forced, &options);
   av_dict_free(&options);
   if (r < 0) {
     // avformat_open_input frees the context on failure.
@@ -86,7 +86,7 @@ bool CInputFile::Open(std::string& error) {
     return false;
   }
   for (unsigned i = 0; i < format_->nb_streams; ++i) format_->streams[i]->discard = AVDISCARD_ALL;
-  CLibOutput::Print("Input #%d '%s': format %s, %u streams", index_, spec_.name.c_str(), format_->iformat->name,
+  CLibOutput::Print("Input #%d '%s': format %s, %u streams", index_, settings_.name.c_str(), format_->iformat->name,
                     format_->nb_streams);
   return true;
 }
@@ -124,7 +124,7 @@ int CInputFile::Read(AVPacket* packet, std::string& error) {
       if (r >= 0) av_packet_unref(packet);
       atEnd_ = true;
       bool demuxerError = r < 0 && r != AVERROR_EOF;
-      error = "Cannot read input #" + std::to_string(index_) + " '" + spec_.name + "' to its end: " +
+      error = "Cannot read input #" + std::to_string(index_) + " '" + settings_.name + "' to its end: " +
               (demuxerError ? AvErrorText(r) : std::string("read error")) + ".";
       return demuxerError ? r : AVERROR(EIO);
     }

@@ -14,14 +14,14 @@ class CDecoder;
 
 class CInputFile {
  public:
-  CInputFile(int index, const InputSpec& spec);
+  CInputFile(int index, const InputSettings& settings);
   ~CInputFile();
 
   // Opens the demuxer and reads the stream information; a message on failure.
   bool Open(std::string& error);
 
   int Index() const { return index_; }
-  const InputSpec& Spec() const { return spec_; }
+  const InputSettings& Settings() const { return settings_; }
   AVFormatContext* Format() const { return format_; }
   const AVCodec* ForcedVideoDecoder() const { return videoDecoder_; }
 
@@ -47,7 +47,7 @@ class CInputFile {
   bool IoFailed() const;
 
   int index_;
-  InputSpec spec_;
+  InputSettings settings_;
   AVFormatContext* format_ = nullptr;
   const AVCodec* videoDecoder_ = nullptr;
   std::unique_ptr<CUrlIo> mainIo_;

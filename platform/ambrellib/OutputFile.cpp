@@ -17,23 +17,23 @@ COutputFile::~COutputFile() {
   }
 }
 
-bool COutputFile::Create(const OutputSpec& spec, std::string& error) {
-  spec_ = spec;
-  const char* formatName = spec.format.empty() ? nullptr : spec.format.c_str();
-  int r = avformat_alloc_output_context2(&format_, nullptr, formatName, spec.name.c_str());
+bool COutputFile::Create(const OutputSettings& settings, std::string& error) {
+  settings_ = settings;
+  const char* formatName = settings.format.empty() ? nullptr : settings.format.c_str();
+  int r = avformat_alloc_output_context2(&format_, nullptr, formatName, settings.name.c_str());
   if (r < 0 || !format_) {
     format_ = nullptr;
-    error = formatName ? "Unknown output format '" + spec.format + "'."
-                       : "Cannot tell the output format from the name '" + spec.name + "'; give -f or -target.";
+    error = formatName ? "Unknown output format '" + settings.format + "'."
+                       : "Cannot tell the output format from the name '" + settings.name + "'; give -f or -target.";
     return false;
   }
   if (format_->oformat->flags & AVFMT_NOFILE) {
     error = std::string("Output format '") + format_->oformat->name + "' cannot be written to a stream.";
     return false;
   }
-  if (spec.packetSize > 0) format_->packet_size = spec.packetSize;
-  if (spec.muxRate > 0) av_opt_set_int(format_->priv_data, "muxrate", spec.muxRate, AV_OPT_SEARCH_CHILDREN);
-  io_ = CUrlIo::Open(spec.name, true, error);
+  if (settings.packetSize > 0) format_->packet_size = settings.packetSize;
+  if (settings.muxRate > 0) av_opt_set_int(format_->priv_data, "muxrate", settings.muxRate, AV_OPT_SEARCH_CHILDREN);
+  io_ = CUrlIo::Open(settings.name, true, error);
   if (!io_) return false;
   format_->pb = io_->Context();
   return true;
@@ -60,7 +60,7 @@ AVStream* COutputFile::AddStream(const AVCodecContext* encoder) {
 
 bool COutputFile::Failed(std::string& error) {
   if (io_->Failed() || format_->pb->error < 0) {
-    error = "Cannot write the output '" + spec_.name + "': the stream took fewer bytes than were written.";
+    error = "Cannot write the output '" + settings_.name + "': the stream took fewer bytes than were written.";
     return true;
   }
   return false;
@@ -69,7 +69,7 @@ bool COutputFile::Failed(std::string& error) {
 bool COutputFile::WriteHeader(std::string& error) {
   int r = avformat_write_header(format_, nullptr);
   if (r < 0 && !Failed(error)) {
-    error = "Cannot start the output '" + spec_.name + "': " + AvErrorText(r) + ".";
+    error = "Cannot start the output '" + settings_.name + "': " + AvErrorText(r) + ".";
     return false;
   }
   headerWritten_ = true;
@@ -82,7 +82,7 @@ bool COutputFile::Write(AVPacket* packet, const AVCodecContext* encoder, AVStrea
   av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
   int r = av_interleaved_write_frame(format_, packet);
   if (r < 0 && !Failed(error)) {
-    error = "Cannot write the output '" + spec_.name + "': " + AvErrorText(r) + ".";
+    error = "Cannot write the output '" + settings_.name + "': " + AvErrorText(r) + ".";
     return false;
   }
   return !Failed(error);
@@ -93,7 +93,7 @@ bool COutputFile::Finish(std::string& error) {
   if (headerWritten_) {
     int r = av_write_trailer(format_);
     if (r < 0 && !Failed(error)) {
-      error = "Cannot end the output '" + spec_.name + "': " + AvErrorText(r) + ".";
+      error = "Cannot end the output '" + settings_.name + "': " + AvErrorText(r) + ".";
       return false;
     }
   }
@@ -104,7 +104,7 @@ bool COutputFile::Finish(std::string& error) {
   bool closed = io_->Close();
   if (!closed) {
     // Queued bytes that did not reach the stream fail the close as well.
-    error = "Cannot write the output '" + spec_.name + "' completely.";
+    error = "Cannot write the output '" + settings_.name + "' completely.";
     return false;
   }
   return true;

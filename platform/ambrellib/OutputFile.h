@@ -17,7 +17,7 @@ class COutputFile {
   COutputFile();
   ~COutputFile();
 
-  bool Create(const OutputSpec& spec, std::string& error);
+  bool Create(const OutputSettings& settings, std::string& error);
   const AVOutputFormat* Format() const { return format_->oformat; }
   // A stream carrying the encoder's packets; nullptr when out of memory.
   AVStream* AddStream(const AVCodecContext* encoder);
@@ -33,7 +33,7 @@ class COutputFile {
   bool Failed(std::string& error);
 
   std::mutex writeLock_;
-  OutputSpec spec_;
+  OutputSettings settings_;
   AVFormatContext* format_ = nullptr;
   std::unique_ptr<CUrlIo> io_;
   bool headerWritten_ = false;

@@ -52,7 +52,7 @@ bool CTranscoder::OpenInputs(const EncodeJob& job, std::string& error) {
     if (!inputs_.back()->Open(error)) return false;
   }
   for (auto& in : inputs_) {
-    if (in->Spec().loop && job.output.maxFrames < 0) {
+    if (in->Settings().loop && job.output.maxFrames < 0) {
       error = "A looped input (-loop_input) needs a frame limit (-vframes) for the output.";
       return false;
     }
@@ -60,7 +60,7 @@ bool CTranscoder::OpenInputs(const EncodeJob& job, std::string& error) {
   return true;
 }
 
-bool CTranscoder::SelectStreams(const OutputSpec& out, std::string& error) {
+bool CTranscoder::SelectStreams(const OutputSettings& out, std::string& error) {
   for (const StreamMap& map : out.maps) {
     for (const StreamRef& ref : {map.source, map.sync}) {
       if (!ref.IsSet()) continue;
@@ -78,7 +78,7 @@ bool CTranscoder::SelectStreams(const OutputSpec& out, std::string& error) {
       slot = &video_;
     } else if (type == AVMEDIA_TYPE_AUDIO) {
       if (out.noAudio) continue;
-      if (in->Spec().noAudio) {
+      if (in->Settings().noAudio) {
         error = "Stream " + name + " is audio of an input given with -an.";
         return false;
       }
@@ -103,7 +103,7 @@ bool CTranscoder::SelectStreams(const OutputSpec& out, std::string& error) {
       }
     }
     for (auto& in : inputs_) {
-      if (out.noAudio || audio_.input || in->Spec().noAudio) continue;
+      if (out.noAudio || audio_.input || in->Settings().noAudio) continue;
       int related = video_.input == in.get() ? video_.stream : -1;
       int a = av_find_best_stream(in->Format(), AVMEDIA_TYPE_AUDIO, -1, related, nullptr, 0);
       if (a >= 0) {
@@ -127,7 +127,7 @@ bool CTranscoder::SelectStreams(const OutputSpec& out, std::string& error) {
   return !hasAudio_ || audio_.decoder.Open(audio_.input->Format()->streams[audio_.stream], nullptr, error);
 }
 
-bool CTranscoder::PlanPicture(const OutputSpec& out, VideoPlan& plan, AVRational& dar, std::string& error) {
+bool CTranscoder::PlanPicture(const OutputSettings& out, VideoPlan& plan, AVRational& dar, std::string& error) {
   AVStream* vs = video_.input->Format()->streams[video_.stream];
   const AVCodecParameters* vp = vs->codecpar;
   if (vp->width <= 0 || vp->height <= 0) {
@@ -170,16 +170,16 @@ bool CTranscoder::PlanPicture(const OutputSpec& out, VideoPlan& plan, AVRational
   return true;
 }
 
-bool CTranscoder::OpenOutput(const OutputSpec& out, const VideoPlan& plan, AVRational dar, std::string& error) {
+bool CTranscoder::OpenOutput(const OutputSettings& out, const VideoPlan& plan, AVRational dar, std::string& error) {
   plan_ = plan;
   if (!output_.Create(out, error)) return false;
-  OutputSpec videoSpec = out;
-  if (videoSpec.videoCodec.empty()) {
+  OutputSettings videoSettings = out;
+  if (videoSettings.videoCodec.empty()) {
     AVCodecID id = av_guess_codec(output_.Format(), nullptr, out.name.c_str(), nullptr, AVMEDIA_TYPE_VIDEO);
     const AVCodec* c = avcodec_find_encoder(id);
-    videoSpec.videoCodec = c ? c->name : "";
+    videoSettings.videoCodec = c ? c->name : "";
   }
-  if (!videoChain_.OpenEncoder(videoSpec, plan, error)) return false;
+  if (!videoChain_.OpenEncoder(videoSettings, plan, error)) return false;
   AVStream* videoOut = output_.AddStream(videoChain_.Encoder());
   if (!videoOut) {
     error = "Out of memory.";

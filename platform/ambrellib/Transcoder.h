@@ -37,9 +37,9 @@ class CTranscoder {
   };
 
   bool OpenInputs(const EncodeJob& job, std::string& error);
-  bool SelectStreams(const OutputSpec& out, std::string& error);
-  bool PlanPicture(const OutputSpec& out, VideoPlan& plan, AVRational& dar, std::string& error);
-  bool OpenOutput(const OutputSpec& out, const VideoPlan& plan, AVRational dar, std::string& error);
+  bool SelectStreams(const OutputSettings& out, std::string& error);
+  bool PlanPicture(const OutputSettings& out, VideoPlan& plan, AVRational& dar, std::string& error);
+  bool OpenOutput(const OutputSettings& out, const VideoPlan& plan, AVRational dar, std::string& error);
   bool Pump(std::string& error);
   bool Finish(std::string& error);
 

@@ -15,11 +15,11 @@ extern "C" {
 #include "LibOutput.h"
 #include "OutputFile.h"
 
-bool CVideoChain::OpenEncoder(const OutputSpec& spec, const VideoPlan& plan, std::string& error) {
+bool CVideoChain::OpenEncoder(const OutputSettings& settings, const VideoPlan& plan, std::string& error) {
   plan_ = plan;
-  const AVCodec* codec = avcodec_find_encoder_by_name(spec.videoCodec.c_str());
+  const AVCodec* codec = avcodec_find_encoder_by_name(settings.videoCodec.c_str());
   if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
-    error = "Unknown video encoder '" + spec.videoCodec + "'.";
+    error = "Unknown video encoder '" + settings.videoCodec + "'.";
     return false;
   }
   encoder_.reset(avcodec_alloc_context3(codec));
@@ -37,19 +37,19 @@ bool CVideoChain::OpenEncoder(const OutputSpec& spec, const VideoPlan& plan, std
   c->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
   for (const AVPixelFormat* f = codec->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
     if (*f == AV_PIX_FMT_YUV420P) c->pix_fmt = AV_PIX_FMT_YUV420P;
-  if (spec.videoBitRate) c->bit_rate = spec.videoBitRate;
-  if (spec.videoMaxRate) c->rc_max_rate = spec.videoMaxRate;
-  if (spec.videoBufferBits) c->rc_buffer_size = static_cast<int>(spec.videoBufferBits);
-  if (spec.gopSize) c->gop_size = spec.gopSize;
-  if (spec.hasQBlur) c->qblur = spec.qblur;
-  if (spec.interlacedDct) c->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
-  if (spec.interlacedMe) c->flags |= AV_CODEC_FLAG_INTERLACED_ME;
+  if (settings.videoBitRate) c->bit_rate = settings.videoBitRate;
+  if (settings.videoMaxRate) c->rc_max_rate = settings.videoMaxRate;
+  if (settings.videoBufferBits) c->rc_buffer_size = static_cast<int>(settings.videoBufferBits);
+  if (settings.gopSize) c->gop_size = settings.gopSize;
+  if (settings.hasQBlur) c->qblur = settings.qblur;
+  if (settings.interlacedDct) c->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
+  if (settings.interlacedMe) c->flags |= AV_CODEC_FLAG_INTERLACED_ME;
   c->thread_count = av_cpu_count();
   c->thread_type = FF_THREAD_SLICE;
 
   AVDictionary* options = nullptr;
-  if (spec.tv != TvSystem::None) {
-    bool ntsc = spec.tv == TvSystem::Ntsc;
+  if (settings.tv != TvSystem::None) {
+    bool ntsc = settings.tv == TvSystem::Ntsc;
     // Every GOP closed and of the full length, so that each one starts a navigation unit.
     c->flags |= AV_CODEC_FLAG_CLOSED_GOP;
     c->rc_min_rate = 0;

@@ -26,7 +26,7 @@ struct VideoPlan {
 
 class CVideoChain {
  public:
-  bool OpenEncoder(const OutputSpec& spec, const VideoPlan& plan, std::string& error);
+  bool OpenEncoder(const OutputSettings& settings, const VideoPlan& plan, std::string& error);
   AVCodecContext* Encoder() const { return encoder_.get(); }
   void SetStream(AVStream* stream) { stream_ = stream; }
 

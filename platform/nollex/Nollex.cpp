@@ -226,10 +226,10 @@ void LogDeleteLogs(void) {
   bool locked = s.mutex && WaitForSingleObject(s.mutex, 5000) != WAIT_TIMEOUT;
   const wchar_t* patterns[] = {L"\\*.log", L"\\*.log.1"};
   for (const wchar_t* pattern : patterns) {
-    wchar_t spec[MAX_PATH + 16];
-    _snwprintf(spec, MAX_PATH + 15, L"%s%s", s.folder, pattern);
+    wchar_t searchPath[MAX_PATH + 16];
+    _snwprintf(searchPath, MAX_PATH + 15, L"%s%s", s.folder, pattern);
     WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW(spec, &fd);
+    HANDLE h = FindFirstFileW(searchPath, &fd);
     if (h == INVALID_HANDLE_VALUE) continue;
     do {
       if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;

@@ -342,8 +342,8 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       w.LE32(1);
       w.LE32(1);
       udf::DString(w, volumeSet, 128);
-      udf::CharSpec(w);
-      udf::CharSpec(w);
+      udf::OstaCharSet(w);
+      udf::OstaCharSet(w);
       w.Fill(0, 16);  // abstract, copyright
       udf::EntityId(w, udf::kImplementation, udf::Suffix::kImplementation);  // application
       udf::Timestamp(w, t);
@@ -361,7 +361,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       w.Seek(16);
       w.LE32(1);
       udf::EntityId(w, "*UDF LV Info", udf::Suffix::kUdf);
-      udf::CharSpec(w);
+      udf::OstaCharSet(w);
       udf::DString(w, label, 128);
       w.Fill(0, 36 * 3);
       udf::EntityId(w, udf::kImplementation, udf::Suffix::kImplementation);
@@ -392,7 +392,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       CByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(3);
-      udf::CharSpec(w);
+      udf::OstaCharSet(w);
       udf::DString(w, label, 128);
       w.LE32(kSector);
       udf::EntityId(w, "*OSTA UDF Compliant", udf::Suffix::kDomain);
@@ -469,9 +469,9 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
     w.LE32(1);
     w.LE32(0);
     w.LE32(0);
-    udf::CharSpec(w);
+    udf::OstaCharSet(w);
     udf::DString(w, label, 128);
-    udf::CharSpec(w);
+    udf::OstaCharSet(w);
     udf::DString(w, label, 32);
     w.Fill(0, 64);  // copyright and abstract file identifiers
     udf::LongAd(w, kSector, nodes[0].feBlock);

@@ -52,7 +52,7 @@ void Timestamp(CByteWriter& w, const DiscTime& t) {
   w.U8(0);
 }
 
-void CharSpec(CByteWriter& w) {
+void OstaCharSet(CByteWriter& w) {
   w.U8(0);  // CS0
   w.Text("OSTA Compressed Unicode", 63, '\0');
 }

@@ -38,7 +38,7 @@ uint16_t Crc(const uint8_t* p, size_t n);
 void FinishTag(uint8_t* desc, size_t length, uint16_t id, uint32_t location);
 
 void Timestamp(CByteWriter& w, const DiscTime& t);
-void CharSpec(CByteWriter& w);  // OSTA compressed Unicode
+void OstaCharSet(CByteWriter& w);  // OSTA compressed Unicode
 // Entity identifier; suffix kind: domain (revision + flags), UDF (revision + OS),
 // or implementation (OS class and identifier).
 enum class Suffix { kDomain, kUdf, kImplementation, kNone };

@@ -11,7 +11,7 @@
 #include "BuilderTestKit.h"
 #include "DVDInfo.h"
 #include "DefAuthorMgr.h"
-#include "DiscSpec.h"
+#include "DiscRecipe.h"
 #include "NoMenuAuthorMgr.h"
 #include "NoMenuJobVMGM.h"
 #include "NoMenuJobVTS.h"

@@ -16,7 +16,7 @@
 
 #include "BuilderTestKit.h"
 #include "CcStreamDump.h"
-#include "DiscSpec.h"
+#include "DiscRecipe.h"
 #include "ProgressShare.h"
 #include "TestEnv.h"
 

@@ -44,14 +44,14 @@ private:
   std::function<HRESULT(FakeJob&)> m_run;
 };
 
-struct JobSpec {
+struct JobEntry {
   uint32_t ops;
   std::function<HRESULT(FakeJob&)> run;
 };
 
 class FakeMgr : public CAuthorMgr {
 public:
-  FakeMgr(CBuildContext& ctx, Trace& trace, HRESULT init, std::vector<JobSpec> jobs)
+  FakeMgr(CBuildContext& ctx, Trace& trace, HRESULT init, std::vector<JobEntry> jobs)
       : CAuthorMgr(ctx, L"FakeMgr", true), m_trace(trace), m_init(init), m_jobs(std::move(jobs)) {}
   HRESULT Initialize() override { return m_init; }
   uint32_t CreateJobs(JobList& jobs, uint32_t first) override {
@@ -68,7 +68,7 @@ public:
 private:
   Trace& m_trace;
   HRESULT m_init;
-  std::vector<JobSpec> m_jobs;
+  std::vector<JobEntry> m_jobs;
 };
 
 std::function<HRESULT(FakeJob&)> Returns(HRESULT hr) {
@@ -87,7 +87,7 @@ TEST(BuildRun, JobOrderResultsAndProgress) {
   const struct {
     const char* name;
     HRESULT init;
-    std::vector<JobSpec> jobs;
+    std::vector<JobEntry> jobs;
     HRESULT result;
     std::vector<std::string> events;
     bool wholeProgress;
@@ -122,7 +122,7 @@ TEST(BuildRun, WholeProgressThreadIsStoppedAfterTheBuild) {
   CProgressShare op0(L"op0", 1);
   ASSERT_TRUE(build.block.WriteObject(op0));
   Trace trace;
-  HRESULT result = RunBuild(ctx, std::make_unique<FakeMgr>(ctx, trace, 0, std::vector<JobSpec>{{1, Returns(0)}}));
+  HRESULT result = RunBuild(ctx, std::make_unique<FakeMgr>(ctx, trace, 0, std::vector<JobEntry>{{1, Returns(0)}}));
   EXPECT_EQ(result, 0);
   CProgressShare whole(L"wholeProg");
   ASSERT_TRUE(build.block.ReadObject(whole));
@@ -144,7 +144,7 @@ TEST(BuildRun, BurnJobComesLastWithItsOperations) {
   auto ctx = folder.Context(build);
   Trace trace;
   HRESULT result = RunBuild(*ctx, std::make_unique<FakeMgr>(*ctx, trace, 0,
-                                                            std::vector<JobSpec>{{2, Returns(0)}, {2, Returns(0)},
+                                                            std::vector<JobEntry>{{2, Returns(0)}, {2, Returns(0)},
                                                                                  {1, Returns(0)}}));
   EXPECT_EQ(result, 0);
   bkit::WorkerRecord pyrix = folder.Read(L"Pyrix", L"5");
@@ -200,7 +200,7 @@ TEST(BuildRun, StopWordEndsAHungTransactionWithinASecond) {
   });
   Trace trace;
   HRESULT result = RunBuild(*ctx, std::make_unique<FakeMgr>(*ctx, trace, 0,
-                                                            std::vector<JobSpec>{{2, hungJob}, {1, Returns(0)}}));
+                                                            std::vector<JobEntry>{{2, hungJob}, {1, Returns(0)}}));
   ULONGLONG endedAt = GetTickCount64();
   stopper.join();
   EXPECT_EQ((unsigned)result, (unsigned)kCancelled);

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "BuilderShare.h"
-#include "DiscSpec.h"
+#include "DiscRecipe.h"
 #include "ProgressShare.h"
 #include "SMLayer.h"
 #include "TestEnv.h"

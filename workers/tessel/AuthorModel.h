@@ -48,7 +48,7 @@ struct SharedPalette {
   SharedPalette() { colours.fill(kPaletteFreeEntry); }
 };
 
-struct CellSpec {
+struct CellDef {
   int64_t start = 0;         // 90 kHz ticks within the vob, or kEndOfVob
   int64_t end = kEndOfVob;   // kEndOfVob: up to the end of the vob
   int mark = 0;              // 0 none, 1 chapter, 2 program
@@ -69,7 +69,7 @@ struct ButtonNav {
   std::string up, down, left, right;  // neighbour names, empty when not given
 };
 
-struct ButtonSpec {
+struct ButtonDef {
   std::string name;
   CommandTree command;        // kOpNop tree for a button without text
   std::vector<ButtonNav> nav; // import: at most three substreams
@@ -82,13 +82,13 @@ struct PgcList;
 struct VobSegment {
   std::string fileName;        // stream name: "-", "&N" or a path
   bool hadChapters = false;    // the element carried `chapters`
-  std::vector<CellSpec> cells;
+  std::vector<CellDef> cells;
   SourceVob* source = nullptr;  // not owned; set by CollectPgcList
 };
 
 struct ProgramChain {
   std::vector<VobSegment> vobs;
-  std::vector<ButtonSpec> buttons;
+  std::vector<ButtonDef> buttons;
   int chapters = 0, programs = 0, cells = 0;  // import (cell assignment)
   uint8_t entries = 0;                        // entry bits
   int stillTime = 0;                          // 0..255, 255 infinite

@@ -146,17 +146,17 @@ void WriteButtons(ByteWriter& pci, const NavVobPlan& plan, uint32_t firstStart) 
   auto numberOf = [&](const std::string& name) {
     if (name.empty()) return 0;
     for (int b = 0; b < n; ++b)
-      if (plan.buttons[b].spec && plan.buttons[b].spec->name == name) return b + 1;
+      if (plan.buttons[b].def && plan.buttons[b].def->name == name) return b + 1;
     return 0;
   };
   for (int k = 0; k < g; ++k) {
     int slot = kButtonSlots * k / g, used = 0;
     int substream = plan.groupSubstream[k];
     for (int b = 0; b < n && used < room; ++b) {
-      const ButtonSpec* spec = plan.buttons[b].spec;
-      if (!spec || substream < 0) continue;
+      const ButtonDef* def = plan.buttons[b].def;
+      if (!def || substream < 0) continue;
       const ButtonNav* data = nullptr;
-      for (const ButtonNav& d : spec->nav)
+      for (const ButtonNav& d : def->nav)
         if (d.substream == substream) data = &d;
       if (!data) continue;
       uint8_t s[kButtonSlotSize] = {};

@@ -32,7 +32,7 @@ TEST(EncodeArgs, MenuBackgroundOptionsGoToTheirFiles) {
   EXPECT_EQ(job.inputs[1].format, "image2");
   EXPECT_EQ(job.inputs[1].videoCodec, "bmp");
   EXPECT_TRUE(job.inputs[1].loop);
-  const OutputSpec& o = job.output;
+  const OutputSettings& o = job.output;
   EXPECT_EQ(o.name, "rpipe:9");
   EXPECT_EQ(o.format, "dvd");
   EXPECT_EQ(o.videoCodec, "mpeg2video");
@@ -60,7 +60,7 @@ TEST(EncodeArgs, TitleWithPaddingMapAndInterlacing) {
                      "-padleft", "0", "-padright", "0", "-padcolor", "10eb80", "-s", "720x456", "-flags",
                      "ildct+ilme", "-top", "0", "-an", "rpipe:7"},
                     job));
-  const OutputSpec& o = job.output;
+  const OutputSettings& o = job.output;
   EXPECT_EQ(o.tv, TvSystem::Pal);
   EXPECT_EQ(o.gopSize, 15);
   EXPECT_EQ(o.width, 720);

@@ -18,14 +18,14 @@ using namespace lorimtest;
 
 namespace {
 
-std::vector<TestButton> ParseGroup(const std::string& spec, int& nextId) {
+std::vector<TestButton> ParseGroup(const std::string& rects, int& nextId) {
   std::vector<TestButton> buttons;
   size_t at = 0;
-  while (at < spec.size()) {
-    size_t end = spec.find(';', at);
-    if (end == std::string::npos) end = spec.size();
+  while (at < rects.size()) {
+    size_t end = rects.find(';', at);
+    if (end == std::string::npos) end = rects.size();
     int x0, y0, x1, y1;
-    if (sscanf(spec.substr(at, end - at).c_str(), "%d,%d,%d,%d", &x0, &y0, &x1, &y1) == 4)
+    if (sscanf(rects.substr(at, end - at).c_str(), "%d,%d,%d,%d", &x0, &y0, &x1, &y1) == 4)
       buttons.push_back(RectButton(std::to_string(nextId++), x0, y0, x1, y1));
     at = end + 1;
   }

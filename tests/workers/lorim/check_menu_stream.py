@@ -149,7 +149,7 @@ def check_packs(in_path, out_path, groups):
           % (len(copied), len(added), expect, due, pts))
 
 
-def check_pixels(overlay, plain, frame, spec):
+def check_pixels(overlay, plain, frame, rects):
     w, h = 720, 576
     size = w * h
     o = open(overlay, "rb").read()[frame * size:(frame + 1) * size]
@@ -158,7 +158,7 @@ def check_pixels(overlay, plain, frame, spec):
         fail("frame %d missing" % frame)
     changed = {(i % w, i // w) for i in range(size) if abs(o[i] - p[i]) > 40}
     expected = set()
-    for rect in spec.split(";"):
+    for rect in rects.split(";"):
         x0, y0, x1, y1 = (int(v) for v in rect.split(","))
         for (a0, b0, a1, b1) in ((x0, y0, x1, y1), (x0 + 1, y0 + 1, x1 - 1, y1 - 1)):
             for x in range(a0, a1):

@@ -27,12 +27,12 @@ run_host() {  # output mode group...
 # Decodes the subtitle stream of id $2 in $1 over the video; the pixels it changes must be
 # the outlines $3.
 check_decode() {
-  local file="$1" id="$2" spec="$3"
+  local file="$1" id="$2" rects="$3"
   ffmpeg -v error -y -i "$file" -filter_complex "[0:v][0:i:$id]overlay,format=gray[v]" -map "[v]" \
     -frames:v 20 -f rawvideo overlay.gray 2>decode.txt
   ffmpeg -v error -y -i "$file" -map 0:v -vf format=gray -frames:v 20 -f rawvideo plain.gray
   if [ -s decode.txt ]; then echo "FAIL: decoding reported:"; cat decode.txt; exit 1; fi
-  $CHECK pixels overlay.gray plain.gray 10 "$spec"
+  $CHECK pixels overlay.gray plain.gray 10 "$rects"
 }
 
 check_probe() {  # file, expected subpicture stream ids

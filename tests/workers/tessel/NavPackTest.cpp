@@ -153,8 +153,8 @@ struct ButtonChain {
   NavVobPlan plan;
   ButtonChain(int buttons, int groups) {
     for (int b = 0; b < buttons; ++b) {
-      ButtonSpec spec;
-      spec.name = std::to_string(b + 1);
+      ButtonDef def;
+      def.name = std::to_string(b + 1);
       for (int s = 0; s < groups; ++s) {
         ButtonNav nav;
         nav.substream = s;
@@ -163,13 +163,13 @@ struct ButtonChain {
         nav.y0 = 50 + 50 * b;
         nav.x1 = 200;
         nav.y1 = 90 + 50 * b;
-        spec.nav.push_back(nav);
+        def.nav.push_back(nav);
       }
-      chain.buttons.push_back(std::move(spec));
+      chain.buttons.push_back(std::move(def));
     }
     for (size_t b = 0; b < chain.buttons.size(); ++b) {
       NavButton n;
-      n.spec = &chain.buttons[b];
+      n.def = &chain.buttons[b];
       n.command[0] = 0x30;
       n.command[7] = (uint8_t)(b + 1);
       plan.buttons.push_back(n);
@@ -269,7 +269,7 @@ TEST(CellAssign, ScriptCellsBecomeNumberedSourceCells) {
   ProgramChain chain;
   VobSegment seg;
   seg.source = src.get();
-  CellSpec a, b, c;
+  CellDef a, b, c;
   a.start = 0, a.end = 90000, a.mark = 1;          // 0 - 1 s
   b.start = 90000, b.end = 135000, b.mark = 0;     // 1 - 1.5 s, same program
   c.start = 135000, c.end = kEndOfVob, c.mark = 1; // 1.5 s - end

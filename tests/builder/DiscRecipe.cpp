@@ -1,4 +1,4 @@
-#include "DiscSpec.h"
+#include "DiscRecipe.h"
 
 #include <windows.h>
 
