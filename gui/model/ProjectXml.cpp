@@ -84,11 +84,6 @@ com::Ptr<IXMLDOMElement> AppendText(IXMLDOMDocument* doc, IXMLDOMNode* parent, c
   return element;
 }
 
-void SetAttribute(IXMLDOMElement* element, const wchar_t* name, const std::wstring& value) {
-  com::Variant v(value.c_str());
-  com::Check(element->setAttribute(com::Bstr(name).Get(), v.Get()));
-}
-
 int32_t ReadInteger(const std::wstring& text, const IntRange& range) {
   size_t i = 0;
   while (i < text.size() && (text[i] == L' ' || text[i] == L'\t' || text[i] == L'\r' || text[i] == L'\n')) ++i;

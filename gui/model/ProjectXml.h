@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ComUtil.h"
+#include "DVDXml.h"
 #include "MediaPosition.h"
 #include "MsXmlGuids.h"
 #include "UIXml.h"
@@ -70,7 +71,7 @@ std::wstring HmsMsText(const MediaPosition& position);
 com::Ptr<IXMLDOMElement> AppendElement(IXMLDOMDocument* doc, IXMLDOMNode* parent, const wchar_t* name);
 com::Ptr<IXMLDOMElement> AppendText(IXMLDOMDocument* doc, IXMLDOMNode* parent, const wchar_t* name,
                                     const std::wstring& text);
-void SetAttribute(IXMLDOMElement* element, const wchar_t* name, const std::wstring& value);
+using dvdxml::SetAttribute;  // one attribute writer for both XML files of the model
 
 // ---- reading ----
 // Optional blanks, a sign and the digits that follow (none: 0), then the range.
