@@ -172,10 +172,17 @@ std::wstring ItemOf(const std::wstring& recordFile) {
   return recordFile.substr(a + 1, b - a - 1);
 }
 
-bool ProcessGone(DWORD pid) {
-  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+// Whether the worker process of this id and creation time has ended. Wine hands the id of
+// a process that has ended to later processes and threads (measured: after some 700
+// thread starts, a few seconds of a busy run), so a process of that id created at
+// another time is another program.
+bool ProcessGone(DWORD pid, uint64_t created) {
+  HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!h) return true;
-  bool gone = WaitForSingleObject(h, 3000) == WAIT_OBJECT_0;
+  FILETIME c, e, k, u;
+  bool same =
+      GetProcessTimes(h, &c, &e, &k, &u) && ((uint64_t(c.dwHighDateTime) << 32) | c.dwLowDateTime) == created;
+  bool gone = !same || WaitForSingleObject(h, 3000) == WAIT_OBJECT_0;
   CloseHandle(h);
   return gone;
 }
@@ -185,7 +192,8 @@ void ExpectNoWorkerLeft(const bkit::WorkerFolder& folder) {
   for (const std::wstring& rec : folder.RecordFiles()) {
     std::wstring worker = rec.substr(0, rec.find(L'.'));
     bkit::WorkerRecord r = folder.Read(worker, ItemOf(rec));
-    EXPECT_TRUE(ProcessGone((DWORD)std::stoul(r.Get("started")))) << U8(rec) << " still runs";
+    DWORD pid = (DWORD)std::stoul(r.Get("started"));
+    EXPECT_TRUE(ProcessGone(pid, std::stoull(r.Get("created")))) << U8(rec) << " still runs";
   }
 }
 

@@ -1,4 +1,6 @@
 // orv_gui_desktop <desktop> <program> [arguments...]
+// orv_gui_desktop --hold <desktop> <ready file> <stop file>
+// (paths Unix or Windows)
 //
 // Runs a program on a Wine desktop of its own and returns the program's exit code.
 // Wine keeps focus, activation, the foreground window, the cursor position and the key
@@ -12,6 +14,15 @@
 // windows): there the pointer jumps back to where it was when a captured window's
 // mouse leaves it through SendInput, and a button pressed and released outside itself
 // clicks. A display of its own for each desktop keeps the X pointer apart instead.
+//
+// --hold keeps a desktop in use until the stop file exists, with its window made (the
+// ready file says so). Wine makes a desktop's window in a process of its own (explorer),
+// started by the first program that needs it, and that process inherits the program's
+// Unix standard error. A desktop closes a second after its last program has gone, and
+// the next program to need it starts the process again: a test that did so kept CTest
+// waiting on its output until the desktop was next left idle, in a busy run a minute
+// later. Held from the start by a process with no output, the desktop's window process
+// is never started by a test.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,22 +53,39 @@ void AppendQuoted(std::wstring& line, const std::wstring& arg) {
 }
 
 // A Unix path as Wine maps it (Z: is /); names without a slash are left to the search path.
-std::wstring ProgramPath(const wchar_t* program) {
-  std::wstring path = program;
+std::wstring WindowsPath(const wchar_t* unixOrWindows) {
+  std::wstring path = unixOrWindows;
   if (path.empty() || path[0] != L'/') return path;
   for (wchar_t& c : path)
     if (c == L'/') c = L'\\';
   return L"Z:" + path;
 }
 
+bool Exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+int Hold(const wchar_t* ready, const wchar_t* stop) {
+  if (!GetDesktopWindow()) {
+    fwprintf(stderr, L"orv_gui_desktop: the desktop has no window (error %lu)\n", GetLastError());
+    return 3;
+  }
+  HANDLE file = CreateFileW(ready, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 5;
+  CloseHandle(file);
+  while (!Exists(stop)) Sleep(50);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 3) {
-    fwprintf(stderr, L"usage: orv_gui_desktop <desktop> <program> [arguments...]\n");
+  const bool hold = argc == 5 && wcscmp(argv[1], L"--hold") == 0;
+  if (argc < 3 || (!hold && argv[1][0] == L'-')) {
+    fwprintf(stderr,
+             L"usage: orv_gui_desktop <desktop> <program> [arguments...]\n"
+             L"       orv_gui_desktop --hold <desktop> <ready file> <stop file>\n");
     return 2;
   }
-  const wchar_t* name = argv[1];
+  const wchar_t* name = argv[hold ? 2 : 1];
   // Wine puts only the main thread of a program started with a desktop name on that
   // desktop; its other threads get the desktop of the thread that started it. Starting
   // it from a thread on the desktop puts the whole program there (a test's helper thread
@@ -67,7 +95,8 @@ int wmain(int argc, wchar_t** argv) {
     fwprintf(stderr, L"orv_gui_desktop: desktop %ls cannot be made (error %lu)\n", name, GetLastError());
     return 3;
   }
-  std::wstring program = ProgramPath(argv[2]);
+  if (hold) return Hold(WindowsPath(argv[3]).c_str(), WindowsPath(argv[4]).c_str());
+  std::wstring program = WindowsPath(argv[2]);
   std::wstring line;
   AppendQuoted(line, program);
   for (int i = 3; i < argc; ++i) AppendQuoted(line, argv[i]);

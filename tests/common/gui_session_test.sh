@@ -3,6 +3,8 @@
 #  - two sessions side by side: each probe keeps its window in front and the cursor on
 #    it the whole time, on a desktop of its own, with its second thread there too;
 #  - the same two probes in one session do disturb each other (the probes can tell);
+#  - a program whose output is read, the first on the desktop to show a window, lets go
+#    of its output when it ends although another program keeps the desktop in use;
 #  - the program's exit code comes through the session;
 #  - a program of the test left running is named, ended, and fails the session.
 set -uo pipefail
@@ -39,6 +41,18 @@ bash "$session" bash -c '
   wait $p; echo "codes $? $q"' shared "$probe" "$(win "$tmp/c.ready")" "$(win "$tmp/d.ready")" >"$tmp/shared.out" 2>&1
 cat "$tmp/shared.out"
 check "two probes on one desktop and display disturb each other" grep -qv '^codes 0 0$' <(grep '^codes' "$tmp/shared.out")
+
+# The desktop's own process never holds a program's output (CTest reads standard output
+# and error through one pipe): the reader of the first probe's output goes on while the
+# second probe still runs.
+bash "$session" bash -c '
+  (sleep 1; "$ORV_WINE" "$1" 600 600 8000 >/dev/null 2>&1) &
+  out="$("$ORV_WINE" "$1" 100 100 2000 2>&1)"
+  echo "read: $out"
+  pgrep -f "[o]rv_focus_probe.exe 600 600 8000" >/dev/null && echo "the other probe still runs"
+  wait' held "$probe" >"$tmp/held.out" 2>&1
+cat "$tmp/held.out"
+check "the first probe's output is read before the other probe ends" grep -qx "the other probe still runs" "$tmp/held.out"
 
 # The exit code comes through.
 bash "$session" "$ORV_WINE" cmd /c exit 7 >/dev/null 2>&1
