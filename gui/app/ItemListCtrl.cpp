@@ -99,8 +99,6 @@ bool CItemListCtrl::ApplySkin(HFONT font, const ColorsInfo& colors) {
   return true;
 }
 
-int CItemListCtrl::PictureWidthFor(int pictureHeight) const { return pictureHeight * 16 / 9; }
-
 int CItemListCtrl::TotalWidthFor(int count) const { return layout_.pitch * count; }
 
 void CItemListCtrl::RunLayout() {

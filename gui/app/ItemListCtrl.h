@@ -6,7 +6,7 @@
 // command table, hit testing with the dead zones between items, the selection, and the
 // two notifications to the parent form (WM_NOTIFY 1025 scroll state, 1026 selection).
 //
-// A derived strip supplies the picture width for a picture height (16:9 unless it says
+// A derived strip supplies its picture shape (16:9 unless IsFourByThree says
 // otherwise), what a change of layout means to it (OnLayoutChanged), how wide its items
 // make the strip (TotalWidthFor), what it paints over the items (PaintOverlay), and its
 // own mouse handling, chaining its message map to this one.
@@ -115,8 +115,7 @@ class CItemListCtrl : public UIWindow {
   UI_END_MSG_MAP()
 
  protected:
-  // Picture width for a picture height; 16:9 here.
-  virtual int PictureWidthFor(int pictureHeight) const;
+  // The picture shape: 16:9 here.
   virtual bool IsFourByThree() const { return false; }
   // The strip's width for a number of items; the pitch times the count here.
   virtual int TotalWidthFor(int count) const;
