@@ -328,6 +328,24 @@ TEST_F(ControlsTest, ProgressBarsAnswerTheProgressMessages) {
   EXPECT_EQ(none.At(0, 0), RGB(0x40, 0x40, 0x40));
 }
 
+TEST_F(ControlsTest, AProgressBarRepaintsWhenOnlyItsTextChanges) {
+  // The disc-usage bar says how full the disc is in its text, also when the position
+  // does not move.
+  HWND w = form.GetControlWnd(3108);
+  SendMessageW(w, PBM_SETPOS, 40, 0);
+  UpdateWindow(form.Handle());
+  RECT r;
+  ASSERT_FALSE(GetUpdateRect(w, &r, FALSE));
+  SetWindowTextW(w, L"1.2 GB of 4.7 GB");
+  ASSERT_TRUE(GetUpdateRect(w, &r, FALSE));
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_TRUE(EqualRect(&r, &client));
+  wchar_t text[32];
+  GetWindowTextW(w, text, 32);
+  EXPECT_STREQ(text, L"1.2 GB of 4.7 GB");
+}
+
 namespace {
 
 // Answers the colour dialog that a click on a picker opens in this thread.
