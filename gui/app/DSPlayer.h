@@ -9,6 +9,10 @@
 
 #include <windows.h>
 
+// dshow.h brings strsafe.h, which would retire the C runtime's formatting functions.
+#ifndef STRSAFE_NO_DEPRECATE
+#define STRSAFE_NO_DEPRECATE
+#endif
 #include <dshow.h>
 
 #include <cstdint>

@@ -10,8 +10,10 @@
 #include "PlayerTestSupport.h"
 #include "TestEnv.h"
 #include "UIWindow.h"
+#include "WindowDriver.h"
 
 using namespace playertest;
+using drive::Pump;
 
 namespace {
 
@@ -81,21 +83,14 @@ class DSPlayerTest : public ::testing::Test {
   VideoHost host;
 };
 
-struct ClipCase {
-  const wchar_t* file;
-  double seconds;  // what ffmpeg wrote
-};
-
-class DSPlayerClipTest : public DSPlayerTest, public ::testing::WithParamInterface<ClipCase> {};
-
-// Every kind of clip: its picture in the child window, a position that advances, its
-// length, a pause that holds, a seek that lands, and the end announced by the graph.
-TEST_P(DSPlayerClipTest, PlaysInTheChildWindowToItsEnd) {
-  const ClipCase& c = GetParam();
+// A clip's picture in the child window, a position that advances, its length, a pause
+// that holds, a seek that lands, and the end announced by the graph to the notify window.
+// (The form's tests play every kind of clip.)
+TEST_F(DSPlayerTest, PlaysInTheChildWindowToItsEnd) {
   CDSPlayer player;
-  ASSERT_NO_FATAL_FAILURE(Start(player, c.file));
+  ASSERT_NO_FATAL_FAILURE(Start(player, L"program.mpg"));
   EXPECT_EQ(player.GetState(), CDSPlayer::kRunning);
-  EXPECT_NEAR(player.GetDuration(), Seconds(c.seconds), Seconds(0.2));
+  EXPECT_NEAR(player.GetDuration(), Seconds(4.0), Seconds(0.2));
 
   Pump(1200);
   EXPECT_GT(ScreenColours(host.panel.Handle()), 200) << "no moving picture in the panel";
@@ -127,16 +122,6 @@ TEST_P(DSPlayerClipTest, PlaysInTheChildWindowToItsEnd) {
   LONG_PTR p1, p2;
   EXPECT_EQ(player.GetEvent(code, p1, p2), E_NOINTERFACE);
 }
-
-INSTANTIATE_TEST_SUITE_P(Clips, DSPlayerClipTest,
-                         ::testing::Values(ClipCase{L"program.mpg", 4.0}, ClipCase{L"h264.mp4", 4.0},
-                                           ClipCase{L"clip.avi", 4.0}),
-                         [](const ::testing::TestParamInfo<ClipCase>& info) {
-                           std::string name = orvtest::ToUtf8(info.param.file);
-                           for (char& ch : name)
-                             if (!isalnum((unsigned char)ch)) ch = '_';
-                           return name;
-                         });
 
 // The volume reaches the graph's audio in hundredths of a decibel: -(v - 100)^2.
 TEST_F(DSPlayerTest, VolumeInHundredthsOfADecibel) {

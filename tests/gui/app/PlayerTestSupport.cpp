@@ -1,53 +1,43 @@
 #include "PlayerTestSupport.h"
 
 #include <set>
-#include <thread>
-#include <vector>
 
 #include "GdiOwners.h"
 #include "TestEnv.h"
+#include "WindowDriver.h"
 
 namespace playertest {
 
 std::wstring Clip(const wchar_t* name) { return orvtest::EnvDir(L"ORV_PLAYER_CLIPS") + name; }
 
-void Pump(DWORD ms) {
-  PumpUntil([] { return false; }, ms);
-}
-
 bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
   DWORD until = GetTickCount() + ms;
   for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    drive::Pump();
     if (done()) return true;
-    int left = int(until - GetTickCount());
-    if (left <= 0) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, left < 20 ? left : 20, QS_ALLINPUT);
+    if (int(until - GetTickCount()) <= 0) return false;
+    drive::Pump(20);
   }
 }
 
-void WhilePumping(const std::function<void()>& work) {
-  HANDLE finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::thread worker([&] {
-    work();
-    SetEvent(finished);
-  });
-  for (;;) {
-    DWORD r = MsgWaitForMultipleObjects(1, &finished, FALSE, INFINITE, QS_ALLINPUT);
-    if (r == WAIT_OBJECT_0) break;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  worker.join();
-  CloseHandle(finished);
+namespace {
+
+void SendButton(DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(input));
+  Sleep(50);
 }
+
+}  // namespace
+
+void PressAt(POINT screen) {
+  drive::MoveMouse(screen);
+  SendButton(MOUSEEVENTF_LEFTDOWN);
+}
+
+void ReleaseMouse() { SendButton(MOUSEEVENTF_LEFTUP); }
 
 int ScreenColours(HWND window) {
   RECT client;

@@ -1,5 +1,6 @@
-// What the preview player's tests share: the clips made for them, message pumping while
-// something is awaited, and reading back what the screen shows of a window.
+// What the preview player's tests share beside the window driver: the clips made for
+// them, waiting for the player while this thread keeps dispatching its messages, and how
+// many colours the screen shows of a window.
 #pragma once
 
 #include <windows.h>
@@ -9,21 +10,22 @@
 
 namespace playertest {
 
-// A clip of make_player_clips.sh (the folder comes in ORV_PLAYER_CLIPS).
+// A file of make_player_clips.sh (the folder comes in ORV_PLAYER_CLIPS).
 std::wstring Clip(const wchar_t* name);
 
-// Dispatches the thread's messages for ms milliseconds.
-void Pump(DWORD ms);
-// Dispatches messages until done() holds or ms pass; done()'s last answer.
+// Dispatches this thread's messages until done() holds or ms pass; done()'s last answer.
 bool PumpUntil(const std::function<bool()>& done, DWORD ms);
-// Runs work on another thread (input a person would give) while this thread keeps
-// dispatching messages; returns when the work has ended.
-void WhilePumping(const std::function<void()>& work);
 
-// The number of distinct colours the screen shows inside the window's client area.
+// The left mouse button pressed at a point of the screen, and let go where the mouse is:
+// a drag in two halves, so that a test can look at the window in the middle of it.
+void PressAt(POINT screen);
+void ReleaseMouse();
+
+// The number of distinct colours the screen shows inside the window's client area: one
+// for a plain background, hundreds for a picture.
 int ScreenColours(HWND window);
 
-// Seconds as the player's 100-ns units.
+// Seconds in the player's 100-ns units.
 constexpr long long Seconds(double s) { return (long long)(s * 10000000.0); }
 
 }  // namespace playertest
