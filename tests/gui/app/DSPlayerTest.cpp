@@ -19,13 +19,15 @@ namespace {
 
 constexpr UINT kGraphMessage = WM_APP + 1;
 
-// A top-level window with a black child for the video; it counts the graph's messages.
+// A top-level window with a black child for the video, in the upper right of the screen
+// (away from most window tests' windows and the player form's); it counts the graph's
+// messages.
 class VideoHost : public UIWindow {
  public:
   VideoHost() {
     static UIWindowClass hostClass;
     static UIWindowClass panelClass(L"", UIWindowClass::kDefaultStyle, IDC_ARROW, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    Create(hostClass, nullptr, RECT{40, 40, 560, 400}, L"video host", WS_POPUP | WS_VISIBLE);
+    Create(hostClass, nullptr, RECT{720, 40, 1240, 400}, L"video host", WS_POPUP | WS_VISIBLE);
     panel.Create(panelClass, hwnd_, RECT{20, 20, 500, 290}, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
   }
   ~VideoHost() override { Destroy(); }

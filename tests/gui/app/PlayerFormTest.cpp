@@ -28,11 +28,12 @@ namespace {
 
 using Id = uint32_t;
 
+// In the lower right of the screen, away from where most window tests put theirs.
 class Host : public UIWindow {
  public:
   Host() {
     static UIWindowClass cls;
-    Create(cls, nullptr, RECT{30, 30, 590, 446}, L"player host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    Create(cls, nullptr, RECT{690, 570, 1250, 986}, L"player host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
   }
   ~Host() override { Destroy(); }
   UI_BEGIN_MSG_MAP(Host)
