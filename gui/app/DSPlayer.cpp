@@ -108,9 +108,14 @@ HRESULT CDSPlayer::Run() {
                                     videoRect_.bottom - videoRect_.top);
   }
   if (events_) events_->SetNotifyWindow(reinterpret_cast<OAHWND>(notifyWindow_), notifyMessage_, 0);
+  return RunGraph(L"Run");
+}
+
+// A graph that does not run is given up: the next play renders the file again.
+HRESULT CDSPlayer::RunGraph(const wchar_t* method) {
   HRESULT hr = control_->Run();
   if (FAILED(hr)) {
-    LogMsgW(L"CDSPlayer::Run - failed to Run video file, 0x%08X\n", unsigned(hr));
+    LogMsgW(L"CDSPlayer::%s - failed to Run video file, 0x%08X\n", method, unsigned(hr));
     ReleaseAll();
     return hr;
   }
@@ -131,14 +136,7 @@ HRESULT CDSPlayer::Pause() {
 
 HRESULT CDSPlayer::Resume() {
   if (!control_) return S_FALSE;
-  HRESULT hr = control_->Run();
-  if (FAILED(hr)) {
-    LogMsgW(L"CDSPlayer::Resume - failed to Run video file, 0x%08X\n", unsigned(hr));
-    ReleaseAll();
-    return hr;
-  }
-  state_ = kRunning;
-  return hr;
+  return RunGraph(L"Resume");
 }
 
 HRESULT CDSPlayer::Stop() {

@@ -65,6 +65,8 @@ class CDSPlayer {
 
  private:
   HRESULT AddVideoRenderer();
+  // Runs the graph; method names the caller in the failure's log line.
+  HRESULT RunGraph(const wchar_t* method);
   void DropUnconnectedRenderer();
 
   com::Ptr<IGraphBuilder> graph_;
