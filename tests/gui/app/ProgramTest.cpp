@@ -165,6 +165,37 @@ TEST_F(ProgramTest, AboutBoxReopensWhereItWasLeft) {
   EXPECT_EQ(0u, CloseByButton(frame));
 }
 
+// The forms answer HTTRANSPARENT and the frame HTCAPTION: a press on the face of a form
+// (on none of its controls) drags the whole frame.
+TEST_F(ProgramTest, FrameIsDraggedByTheFaceOfItsForms) {
+  HWND frame = StartProgram();
+  ASSERT_TRUE(frame);
+  RECT before = drive::ScreenRect(frame);
+  for (int form : {kDiscUsage, kNavigator}) {
+    SCOPED_TRACE(form);
+    HWND face = drive::FindControl(frame, form);
+    RECT r = drive::ScreenRect(face);
+    POINT at = {-1, -1};
+    for (int y = r.top + 2; y < r.bottom - 2 && at.x < 0; y += 4)
+      for (int x = r.left + 2; x < r.right - 2; x += 4)
+        if (WindowFromPoint({x, y}) == face) {
+          at = {x, y};
+          break;
+        }
+    ASSERT_GE(at.x, 0) << "no bare point on form " << form;
+    RECT start = drive::ScreenRect(frame);
+    drive::Drag(at, {at.x - 40, at.y + 30});
+    EXPECT_TRUE(drive::WaitUntil([&] {
+      RECT now = drive::ScreenRect(frame);
+      return now.left == start.left - 40 && now.top == start.top + 30;
+    }));
+  }
+  RECT after = drive::ScreenRect(frame);
+  EXPECT_EQ(before.right - before.left, after.right - after.left);
+  EXPECT_EQ(before.left - 80, after.left);
+  EXPECT_EQ(0u, CloseByButton(frame));
+}
+
 // A folder with the program and its libraries, and a skin made by change.
 std::wstring CopyProgram(const std::wstring& name) {
   std::wstring dir = orvtest::MakeScratchDir(name);
