@@ -9,7 +9,7 @@
 class CVideoPageForm : public UIForm<CVideoPageForm, UILinerSkin> {
  public:
   static constexpr int kFormId = 102;
-  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN, kExStyle = 0;
 
   UI_BEGIN_MSG_MAP(CVideoPageForm)
     UI_MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
