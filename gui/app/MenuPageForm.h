@@ -9,7 +9,7 @@
 class CMenuPageForm : public UIForm<CMenuPageForm, UILinerSkin> {
  public:
   static constexpr int kFormId = 103;
-  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN, kExStyle = 0;
 
   UI_BEGIN_MSG_MAP(CMenuPageForm)
     UI_MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
