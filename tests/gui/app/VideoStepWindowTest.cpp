@@ -14,16 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "AppPrompt.h"
 #include "AppTestSupport.h"
 #include "ClipPropertiesForm.h"
 #include "DibBitmap.h"
 #include "DiscUsageForm.h"
 #include "MainFrame.h"
-#include "OpenFileDialog.h"
 #include "ProjectFile.h"
 #include "ProjectPrompt.h"
 #include "ProjectProperties.h"
-#include "SaveFileDialog.h"
 #include "TestEnv.h"
 #include "UIResManager.h"
 #include "VideoAsset.h"
@@ -64,14 +63,9 @@ std::string ElementText(const std::string& xml, const std::string& tag) {
   return xml.substr(open, xml.find("</" + tag + ">", open) - open);
 }
 
-// Types into a file dialog's name box (cmb13, which Wine makes an edit of its own) once
-// it exists, then presses Open.
+// Types into a file dialog's name box once the dialog has made it, then presses Open.
 bool Fill(HWND dialog, const std::wstring& text) {
-  constexpr int kFileNameBox = 0x47C;
-  if (!drive::WaitUntil([&] { return GetDlgItem(dialog, kFileNameBox) != nullptr; })) return false;
-  Sleep(100);  // let it fill its lists
-  SendMessageW(GetDlgItem(dialog, kFileNameBox), WM_SETTEXT, 0, LPARAM(text.c_str()));
-  return PostMessageW(dialog, WM_COMMAND, IDOK, 0) != 0;
+  return drive::WaitUntil([&] { return drive::FillFileDialog(dialog, text); });
 }
 
 // A message box that shows within a moment, answered OK: its text (none: empty).
@@ -82,35 +76,6 @@ std::wstring AnswerAnyMessage() {
   drive::CancelDialogs(0);  // a file dialog that complained stays open otherwise
   return box.text.empty() ? L"(a message without text)" : box.text;
 }
-
-// The questions of the program as a person meets them: message boxes and the system's
-// file dialogs.
-class RealDialogs : public IProjectPrompt {
- public:
-  int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override {
-    return MessageBoxW(owner, text.c_str(), caption.c_str(), type);
-  }
-  bool AskSaveFile(HWND owner, const SaveFileRequest& request, std::wstring& path) override {
-    CSaveFileDialog dialog;
-    dialog.SetOwner(owner);
-    dialog.SetFilterText(request.filter);
-    dialog.SetDefaultExtension(request.defaultExtension);
-    dialog.SetInitialFolder(request.initialFolder);
-    if (!dialog.Show()) return false;
-    path = dialog.FileName();
-    return true;
-  }
-  bool AskOpenFiles(HWND owner, const OpenFileRequest& request, std::vector<std::wstring>& paths) override {
-    COpenFileDialog dialog(request.multiSelect);
-    dialog.SetOwner(owner);
-    dialog.SetFilterText(request.filter);
-    dialog.SetDefaultExtension(request.defaultExtension);
-    dialog.SetInitialFolder(request.initialFolder);
-    if (!dialog.Show()) return false;
-    paths = dialog.Paths();
-    return true;
-  }
-};
 
 // The main frame's part here: a top-level window holding the page and the usage bar.
 class Host : public UIWindow {
@@ -187,7 +152,7 @@ class VideoStep : public ::testing::Test {
 
   CProjectFile file;
   CProjectProperties project;
-  RealDialogs dialogs;
+  CAppPrompt dialogs;
   Host host;
   CVideoPageForm page{project};
   CDiscUsageForm usage;
@@ -492,23 +457,6 @@ TEST_F(VideoStep, OpeningAProjectWhoseClipWasDeletedNamesIt) {
 
 // ---- the same page inside the program's main frame ----
 
-HGLOBAL MakeDrop(const std::vector<std::wstring>& paths) {
-  size_t chars = 1;
-  for (const auto& p : paths) chars += p.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  wchar_t* text = reinterpret_cast<wchar_t*>(drop + 1);
-  for (const auto& p : paths) {
-    wcscpy(text, p.c_str());
-    text += p.size() + 1;
-  }
-  *text = 0;
-  GlobalUnlock(memory);
-  return memory;
-}
-
 class VideoStepInFrame : public apptest::FrameTest {
  protected:
   CVideoListCtrl& List() { return *frame->VideoPage().VideoList().List(); }
@@ -518,7 +466,7 @@ class VideoStepInFrame : public apptest::FrameTest {
 // the videos become items with thumbnails, the file that is none is named once.
 TEST_F(VideoStepInFrame, DroppedClipsBecomeItemsWithThumbnails) {
   SendMessageW(Frame(), WM_DROPFILES,
-               WPARAM(MakeDrop({ClipsDir() + L"hd720.mp4", ClipsDir() + L"notes.avi", ClipsDir() + L"pal169.mpg"})), 0);
+               WPARAM(apptest::MakeDrop({ClipsDir() + L"hd720.mp4", ClipsDir() + L"notes.avi", ClipsDir() + L"pal169.mpg"})), 0);
   drive::Pump(100);
   ASSERT_EQ(List().GetItemCount(), 2);
   EXPECT_EQ(List().ItemAt(0).caption, L"hd720");
