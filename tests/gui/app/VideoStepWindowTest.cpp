@@ -357,6 +357,38 @@ TEST_F(VideoStep, ClipPropertiesChangeTheThumbnailAtOnceAndCancelRestoresIt) {
   EXPECT_EQ(ElementText(saved, "IL"), "true") << saved;
 }
 
+TEST_F(VideoStep, DoubleClickOpensTheClipsPropertiesWhereTheyWereLastClosed) {
+  AddClips({L"ntsc43.mpg", L"pal169.mpg"});
+  RECT opened = {}, first = {}, second = {};
+  for (RECT* seen : {&first, &second}) {
+    drive::WhilePumping([&] {
+      drive::ClickAt(ItemCentre(0));  // two clicks in a row: a double-click
+      drive::ClickAt(ItemCentre(0));
+      HWND dialog = drive::WaitFor([] { return drive::FindWindowWithControl(0, CClipPropertiesForm::kAspectSquare); });
+      ASSERT_TRUE(dialog);
+      drive::Settle(dialog);
+      // The dialog is of the clip that was double-clicked: 4:3.
+      EXPECT_EQ(SendMessageW(drive::FindControl(dialog, CClipPropertiesForm::kAspect4x3), BM_GETCHECK, 0, 0),
+                BST_CHECKED);
+      *seen = drive::ScreenRect(dialog);
+      if (seen == &first) {
+        opened = *seen;
+        // Dragged by its body: a dialog answers HTCAPTION anywhere.
+        POINT from = {first.left + 12, first.bottom - 12};
+        drive::Drag(from, POINT{from.x - 60, from.y - 40}, 8);
+        drive::Settle(dialog);
+        *seen = drive::ScreenRect(dialog);
+      }
+      ASSERT_TRUE(drive::Click(drive::FindControl(dialog, IDCANCEL)));
+      drive::WaitUntil([&] { return !IsWindow(dialog); });
+    });
+  }
+  EXPECT_EQ(first.left, opened.left - 60);
+  EXPECT_EQ(first.top, opened.top - 40);
+  EXPECT_EQ(second.left, first.left);  // reopened where it was closed
+  EXPECT_EQ(second.top, first.top);
+}
+
 TEST_F(VideoStep, RemoveMakesTheNextClipCurrentAndLeavesTheSavedProject) {
   AddClips({L"pal169.mpg", L"ntsc43.mpg", L"hd720.mp4"});
   const int32_t middle = ClipId(1), last = ClipId(2);
