@@ -108,4 +108,10 @@ if [ ! -f "$WINEPREFIX/.orv-ready" ]; then
   wineserver -w || true
   touch "$WINEPREFIX/.orv-ready"
 fi
+# Windows are left unmanaged: there is no window manager on the test displays, and with
+# one expected Wine waits two seconds for it whenever an active window closes.
+if [ ! -f "$WINEPREFIX/.orv-unmanaged" ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  touch "$WINEPREFIX/.orv-unmanaged"
+fi
 echo "setup: done"
