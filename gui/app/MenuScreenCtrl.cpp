@@ -20,12 +20,6 @@ int Margin(int length) { return int(float(length) * kSafeMargin + 0.5f); }
 
 bool IsArrowKey(UINT key) { return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT; }
 
-// The window whose modal dialogs the screen opens: the first ancestor that is no child.
-HWND TopLevelOf(HWND window) {
-  while (window && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);
-  return window;
-}
-
 void Repaint(HWND window, bool now) {
   if (!window) return;
   InvalidateRect(window, nullptr, FALSE);
@@ -70,6 +64,11 @@ UIWindowClass& CMenuScreenCtrl::WindowClass() {
 
 HWND CMenuScreenCtrl::CreatePanel(HWND parent, const RECT& rect, UINT id) {
   return Create(WindowClass(), parent, rect, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, id);
+}
+
+HWND CMenuScreenCtrl::TopLevelOf(HWND window) {
+  while (window && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);
+  return window;
 }
 
 // ---- pure figures -------------------------------------------------------------------

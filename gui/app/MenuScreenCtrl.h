@@ -59,6 +59,9 @@ class CMenuScreenCtrl : public UIWindow {
   // The page of an id, falling back to the root page as ShownPage does.
   static CMenuPage* PageOrRoot(CProjectProperties& project, int32_t id);
 
+  // The owner of the menu step's modal dialogs: the first ancestor that is no child.
+  static HWND TopLevelOf(HWND window);
+
   // The view of the window as it is now; its size becomes the project's menu frame size.
   RECT ComputeView();
   // The button's rectangle after the button options dialog ended with OK: the tracker
