@@ -9,7 +9,7 @@
 #include "DibBitmap.h"
 #include "GdiOwners.h"
 #include "MenuScreenCtrl.h"
-#include "MenuTemplate.h"
+#include "MenuTestSupport.h"
 #include "ModelTestSupport.h"
 
 namespace {
@@ -144,13 +144,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 class MenuScreen : public ProjectTest {
  protected:
   MenuScreen() {
-    auto none = std::make_unique<CNoMenuTemplate>();
-    auto menu = std::make_unique<CDefaultMenuTemplate>();
-    noMenu = none->GetId();
-    defaultMenu = menu->GetId();
-    project.AddTemplate(std::move(none));
-    project.AddTemplate(std::move(menu));
-    project.SetCurrentTemplate(defaultMenu);
+    templates = menutest::AddBuiltInTemplates(project);
     project.SetCurrentMenu(project.Menus().RootId());
     root = project.Menus().GetFirstMenu();
     root->background.type = CMenuBackground::kColor;
@@ -199,7 +193,7 @@ class MenuScreen : public ProjectTest {
   }
   bool Edited() const { return project.IsModified() && project.shutdownPrompt; }
 
-  int32_t noMenu = -1, defaultMenu = -1;
+  menutest::Templates templates;
   CMenuPage* root = nullptr;
   CMenuButton* one = nullptr;
   CMenuButton* two = nullptr;
@@ -308,7 +302,7 @@ TEST_F(MenuScreen, PressSelectsTheButtonUnderThePointOrNone) {
 }
 
 TEST_F(MenuScreen, NoMenuShowsABlackViewWithTheGuideAndTakesNoEdits) {
-  project.SetCurrentTemplate(noMenu);
+  project.SetCurrentTemplate(templates.noMenu);
   Shot shot(screen.Handle(), 640, 360);
   EXPECT_EQ(shot.At(320, 180), kBlack);
   EXPECT_EQ(shot.At(150, 130), kBlack);  // no button drawn

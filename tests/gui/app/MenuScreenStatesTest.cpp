@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "MenuScreenForm.h"
-#include "MenuTemplate.h"
+#include "MenuTestSupport.h"
 #include "ModelTestSupport.h"
 
 namespace {
@@ -20,13 +20,7 @@ constexpr int64_t kSecond = 10000000;
 class ScreenStates : public ProjectTest {
  protected:
   ScreenStates() {
-    auto none = std::make_unique<CNoMenuTemplate>();
-    auto menu = std::make_unique<CDefaultMenuTemplate>();
-    noMenu = none->GetId();
-    defaultMenu = menu->GetId();
-    project.AddTemplate(std::move(none));
-    project.AddTemplate(std::move(menu));
-    project.SetCurrentTemplate(defaultMenu);
+    templates = menutest::AddBuiltInTemplates(project);
     root = project.Menus().GetFirstMenu();
     project.SetCurrentMenu(root->Id());
   }
@@ -55,13 +49,13 @@ class ScreenStates : public ProjectTest {
     }
   }
 
-  int32_t noMenu = -1, defaultMenu = -1;
+  menutest::Templates templates;
   CMenuPage* root = nullptr;
 };
 
 TEST_F(ScreenStates, NoMenuDisablesEveryCommand) {
   TwoButtons(root);
-  project.SetCurrentTemplate(noMenu);
+  project.SetCurrentTemplate(templates.noMenu);
   Expect({});
   project.SetCurrentTemplate(12345);  // no such template: nothing is edited either
   Expect({});

@@ -10,6 +10,7 @@
 #include "DibBitmap.h"
 #include "GdiOwners.h"
 #include "MenuTemplate.h"
+#include "MenuTestSupport.h"
 #include "ModelTestSupport.h"
 #include "SkinInfo.h"
 #include "TemplateListCtrl.h"
@@ -83,9 +84,9 @@ class TemplateStrip : public ProjectTest {
     return id;
   }
   void AddBuiltIns() {
-    noMenu = Add(std::make_unique<CNoMenuTemplate>());
-    defaultMenu = Add(std::make_unique<CDefaultMenuTemplate>());
-    project.SetCurrentTemplate(defaultMenu);
+    menutest::Templates ids = menutest::AddBuiltInTemplates(project);
+    noMenu = ids.noMenu;
+    defaultMenu = ids.defaultMenu;
   }
   void Click(int x) {
     SendMessageW(strip.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 40));
