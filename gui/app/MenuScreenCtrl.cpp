@@ -319,7 +319,6 @@ LRESULT CMenuScreenCtrl::OnLButtonDown(UINT, WPARAM, LPARAM lParam, bool&) {
   if (!button) return 0;
   button->GetPixelRect(view, tracker_.rect);
   if (tracker_.PartAt(p.x, p.y) == UIRectTracker::kPartNone) return 0;
-  rectBeforeDrag_ = tracker_.rect;
   dragCursor_ = GetCursor();
   if (!tracker_.Track(hwnd_, p.x, p.y, false)) return 0;
   // The page may have changed under the drag's own message loop.

@@ -144,7 +144,6 @@ class CMenuScreenCtrl : public UIWindow {
   std::unique_ptr<CDibBitmap> picture_;
   HCURSOR dragCursor_ = nullptr;
   HCURSOR lastDragCursor_ = nullptr;
-  RECT rectBeforeDrag_ = {};
   bool focus_ = false;
   bool subscribed_ = false;
 };

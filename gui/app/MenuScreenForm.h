@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "AppResources.h"
 #include "MenuScreenCtrl.h"
 #include "UIForm.h"
 #include "UIRectSkin.h"
@@ -34,15 +35,15 @@ class CMenuScreenForm : public UIForm<CMenuScreenForm, UIRectSkin> {
     kChapters = 1176,
     kDefaultStyle = 1190,
   };
-  // The popup of the DVD-menu button (menu resource 105, its first submenu).
-  static constexpr UINT kDvdMenuResource = 105;
+  // The popup of the DVD-menu button (the program's menu resource, its first submenu).
+  static constexpr UINT kDvdMenuResource = IDR_DVD_MENU;
   enum DvdMenuCommand : UINT {
-    kTitleMenu = 40007,
-    kRootMenu = 40008,
-    kSubtitlesMenu = 40009,
-    kAudioMenu = 40010,
-    kAngleMenu = 40011,
-    kChaptersMenu = 40012,
+    kTitleMenu = ID_DVD_MENU_TITLE,
+    kRootMenu = ID_DVD_MENU_ROOT,
+    kSubtitlesMenu = ID_DVD_MENU_SUBTITLES,
+    kAudioMenu = ID_DVD_MENU_AUDIO,
+    kAngleMenu = ID_DVD_MENU_ANGLE,
+    kChaptersMenu = ID_DVD_MENU_CHAPTERS,
   };
   static constexpr int kCommandCount = 11;
   using EnableStates = std::array<std::pair<uint32_t, bool>, kCommandCount>;
