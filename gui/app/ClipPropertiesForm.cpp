@@ -36,18 +36,14 @@ int CClipPropertiesForm::Open(HWND from, CVideoAsset& clip) {
   return dialog.DoModal(top);
 }
 
-void CClipPropertiesForm::Check(uint32_t id, bool checked) {
-  if (HWND w = GetControlWnd(id)) SendMessageW(w, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+void CClipPropertiesForm::Check(uint32_t id, bool checked) { updateMap_.SetChecked(id, checked); }
+
+bool CClipPropertiesForm::IsChecked(uint32_t id) {
+  updateMap_.TakeCheck(id);
+  return updateMap_.IsChecked(id);
 }
 
-bool CClipPropertiesForm::IsChecked(uint32_t id) const {
-  HWND w = GetControlWnd(id);
-  return w && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void CClipPropertiesForm::Enable(uint32_t id, bool enabled) {
-  if (HWND w = GetControlWnd(id)) EnableWindow(w, enabled);
-}
+void CClipPropertiesForm::Enable(uint32_t id, bool enabled) { updateMap_.SetEnabled(id, enabled); }
 
 void CClipPropertiesForm::ShowAspect(const AspectPair& aspect) {
   Check(kAspect4x3, aspect == AspectPair(4, 3));
@@ -91,7 +87,7 @@ void CClipPropertiesForm::ShowPath() {
 }
 
 LRESULT CClipPropertiesForm::OnInit(UINT, WPARAM, LPARAM, bool&) {
-  if (!clip_) return -1;
+  if (!clip_ || !updateMap_.TakeChildWindows(*this)) return -1;
   initialising_ = true;
   openInterlaced_ = clip_->IsInterlaced();
   openFieldOrder_ = clip_->GetFieldOrder();
@@ -111,6 +107,7 @@ LRESULT CClipPropertiesForm::OnInit(UINT, WPARAM, LPARAM, bool&) {
     SetWindowTextW(edit, shownLength_.c_str());
     SendMessageW(edit, EM_SETREADONLY, TRUE, 0);
   }
+  updateMap_.Apply(true);
   initialising_ = false;
   return 0;
 }
@@ -124,6 +121,7 @@ LRESULT CClipPropertiesForm::OnAspect(WORD code, WORD id, HWND, bool&) {
   edit.aspectY = aspect.height;
   project_.ModifyAsset(clip_->GetId(), edit);
   ShowAspect(aspect);
+  updateMap_.Apply();
   return 0;
 }
 
@@ -135,6 +133,7 @@ LRESULT CClipPropertiesForm::OnInterlaced(WORD code, WORD, HWND, bool&) {
   edit.interlaced = interlaced;
   project_.ModifyAsset(clip_->GetId(), edit);
   EnableFieldOrder(interlaced);
+  updateMap_.Apply();
   return 0;
 }
 
@@ -146,6 +145,7 @@ LRESULT CClipPropertiesForm::OnFieldOrder(WORD code, WORD id, HWND, bool&) {
   edit.fieldOrder = order;
   project_.ModifyAsset(clip_->GetId(), edit);
   ShowFieldOrder(order);
+  updateMap_.Apply();
   return 0;
 }
 

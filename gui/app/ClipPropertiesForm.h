@@ -18,6 +18,7 @@
 #include "MediaPosition.h"
 #include "UIKeepPlacement.h"
 #include "UIModalForm.h"
+#include "UIUpdateMap.h"
 
 class CProjectProperties;
 class CVideoAsset;
@@ -85,7 +86,7 @@ class CClipPropertiesForm : public UIModalForm<CClipPropertiesForm> {
   LRESULT OnCancel(WORD code, WORD id, HWND, bool& handled);
 
   void Check(uint32_t id, bool checked);
-  bool IsChecked(uint32_t id) const;
+  bool IsChecked(uint32_t id);
   void Enable(uint32_t id, bool enabled);
   void ShowAspect(const AspectPair& aspect);
   void ShowFieldOrder(int32_t order);
@@ -94,6 +95,8 @@ class CClipPropertiesForm : public UIModalForm<CClipPropertiesForm> {
   void ShowPath();
 
   CProjectProperties& project_;
+  UIUpdateMap updateMap_{kAspect4x3, kAspect16x9, kAspectSquare, kInterlaced, kFieldOrderGroup, kTopFieldFirst,
+                         kBottomFieldFirst};
   CVideoAsset* clip_ = nullptr;
   // The values at opening, Cancel's undo.
   int32_t openFieldOrder_ = 0;

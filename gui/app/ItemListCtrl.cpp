@@ -64,9 +64,8 @@ CItemListCtrl::~CItemListCtrl() {
 }
 
 UIWindowClass& CItemListCtrl::WindowClass() {
-  static UIWindowClass cls(L"VideoListCtrl", CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, IDC_ARROW,
-                           HBRUSH(COLOR_WINDOW + 1));
-  return cls;
+  return UIWindowClass::Shared(L"VideoListCtrl", CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, IDC_ARROW,
+                               HBRUSH(COLOR_WINDOW + 1));
 }
 
 HWND CItemListCtrl::CreateList(HWND parent, const RECT& rect, UINT id) {

@@ -26,12 +26,8 @@ HWND CVideoListForm::CreateUIControl(HWND parent, const UIResManualCtrl& record)
   return list_->Handle();
 }
 
-void CVideoListForm::EnableControl(uint32_t id, bool enabled) {
-  if (HWND w = GetControlWnd(id)) EnableWindow(w, enabled);
-}
-
 LRESULT CVideoListForm::OnInit(UINT, WPARAM, LPARAM, bool&) {
-  if (!GetControlWnd(kAdd) || !GetControlWnd(kRemove)) return -1;
+  if (!updateMap_.TakeChildWindows(*this)) return -1;
   project_.CurrentAssetChanged().Add(this, &CVideoListForm::OnCurrentAssetChanged);
   subscribed_ = true;
   if (list_) {
@@ -39,8 +35,9 @@ LRESULT CVideoListForm::OnInit(UINT, WPARAM, LPARAM, bool&) {
     list_->GetScrollState(state);
     SetScrollBar(state);
   }
-  EnableControl(kAdd, true);
-  EnableControl(kRemove, false);
+  updateMap_.SetEnabled(kAdd, true);
+  updateMap_.SetEnabled(kRemove, false);
+  updateMap_.Apply(true);
   return 0;
 }
 
@@ -51,7 +48,10 @@ LRESULT CVideoListForm::OnDestroy(UINT, WPARAM, LPARAM, bool& handled) {
   return 0;
 }
 
-void CVideoListForm::OnCurrentAssetChanged(int32_t id) { EnableControl(kRemove, id != -1); }
+void CVideoListForm::OnCurrentAssetChanged(int32_t id) {
+  updateMap_.SetEnabled(kRemove, id != -1);
+  updateMap_.Apply();
+}
 
 LRESULT CVideoListForm::OnAdd(WORD, WORD, HWND, bool&) {
   OnAddButton();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "UIForm.h"
+#include "UIUpdateMap.h"
 #include "UILinerSkin.h"
 #include "VideoListCtrl.h"
 
@@ -50,9 +51,9 @@ class CVideoListForm : public UIForm<CVideoListForm, UILinerSkin> {
   LRESULT OnScroll(UINT, WPARAM wParam, LPARAM, bool&);
   void OnCurrentAssetChanged(int32_t id);
   void SetScrollBar(const CItemListCtrl::ScrollState& state);
-  void EnableControl(uint32_t id, bool enabled);
 
   CProjectProperties& project_;
+  UIUpdateMap updateMap_{kAdd, kRemove};
   std::unique_ptr<CVideoListCtrl> list_;
   bool subscribed_ = false;
 };
