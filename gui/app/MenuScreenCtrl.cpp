@@ -57,9 +57,8 @@ CMenuScreenCtrl::~CMenuScreenCtrl() {
 }
 
 UIWindowClass& CMenuScreenCtrl::WindowClass() {
-  static UIWindowClass cls(L"MenuScreenPanel", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, IDC_ARROW,
-                           HBRUSH(COLOR_WINDOW + 1));
-  return cls;
+  return UIWindowClass::Shared(L"MenuScreenPanel", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, IDC_ARROW,
+                               HBRUSH(COLOR_WINDOW + 1));
 }
 
 HWND CMenuScreenCtrl::CreatePanel(HWND parent, const RECT& rect, UINT id) {

@@ -70,22 +70,32 @@ CMenuScreenForm::EnableStates CMenuScreenForm::ComputeEnableStates(CProjectPrope
 }
 
 void CMenuScreenForm::UpdateStates() {
-  if (!hwnd_) return;
-  for (const auto& state : ComputeEnableStates(project_))
-    if (HWND w = GetControlWnd(state.first)) EnableWindow(w, state.second);
+  for (const auto& state : ComputeEnableStates(project_)) updateMap_.SetEnabled(state.first, state.second);
+  updateMap_.Apply();
+}
+
+BOOL CMenuScreenForm::OnIdle() {
+  UpdateStates();
+  return TRUE;
 }
 
 // ---- life ---------------------------------------------------------------------------
 
 LRESULT CMenuScreenForm::OnInit(UINT, WPARAM, LPARAM, bool&) {
+  if (!updateMap_.TakeChildWindows(*this)) return -1;
   project_.ProjectReset().Add(this, &CMenuScreenForm::OnProjectChanged);
   project_.CurrentTemplateChanged().Add(this, &CMenuScreenForm::OnTemplateChanged);
   subscribed_ = true;
-  UpdateStates();
+  for (const auto& state : ComputeEnableStates(project_)) updateMap_.SetEnabled(state.first, state.second);
+  updateMap_.Apply(true);
+  loop_ = &UIMessageLoop::Current();
+  loop_->AddIdleHandler(this);
   return 0;
 }
 
 LRESULT CMenuScreenForm::OnDestroy(UINT, WPARAM, LPARAM, bool& handled) {
+  if (loop_) loop_->RemoveIdleHandler(this);
+  loop_ = nullptr;
   if (subscribed_) {
     project_.ProjectReset().Remove(this, &CMenuScreenForm::OnProjectChanged);
     project_.CurrentTemplateChanged().Remove(this, &CMenuScreenForm::OnTemplateChanged);

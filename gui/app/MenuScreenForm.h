@@ -2,7 +2,8 @@
 // (control 1023, a CMenuScreenCtrl the form makes in place of its form-implemented
 // control) and a row of command buttons that walk the buttons' navigation and the page
 // chain, arrange the page's buttons, tell what the selected button does, and open the
-// page dialogs. The buttons' enable states follow the project on every idle turn.
+// page dialogs. The buttons' enable states follow the project on every idle turn of the
+// program's message loop.
 #pragma once
 
 #include <array>
@@ -13,11 +14,13 @@
 #include "AppResources.h"
 #include "MenuScreenCtrl.h"
 #include "UIForm.h"
+#include "UIMessageLoop.h"
 #include "UIRectSkin.h"
+#include "UIUpdateMap.h"
 
 class CProjectProperties;
 
-class CMenuScreenForm : public UIForm<CMenuScreenForm, UIRectSkin> {
+class CMenuScreenForm : public UIIdleHandler, public UIForm<CMenuScreenForm, UIRectSkin> {
  public:
   static constexpr int kFormId = 111;
   static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
@@ -61,6 +64,8 @@ class CMenuScreenForm : public UIForm<CMenuScreenForm, UIRectSkin> {
   CMenuScreenCtrl* Screen() const { return screen_.get(); }
   // Sets the command buttons' enable states from the project.
   void UpdateStates();
+  BOOL OnIdle() override;
+  const UIUpdateMap& States() const { return updateMap_; }
 
   UI_BEGIN_MSG_MAP(CMenuScreenForm)
     UI_MESSAGE_HANDLER(WM_UIFORM_INIT, OnInit)
@@ -117,6 +122,9 @@ class CMenuScreenForm : public UIForm<CMenuScreenForm, UIRectSkin> {
   HWND DialogOwner() const;
 
   CProjectProperties& project_;
+  UIUpdateMap updateMap_{kUp,         kDown,          kLeft,    kRight,        kArrange, kAction,
+                         kDvdMenu,    kBackground,    kButtonOptions, kChapters, kDefaultStyle};
   std::unique_ptr<CMenuScreenCtrl> screen_;
   bool subscribed_ = false;
+  UIMessageLoop* loop_ = nullptr;  // the loop whose idle turns the form takes, while it does
 };
