@@ -635,3 +635,36 @@ TEST_F(SkinTest, EveryBitmapIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The icon the program compiles in: exact 16 and 32 pixel pictures (the small and
+// large icon sizes), so that neither is scaled from the other.
+TEST(ProgramIcon, HoldsA16AndA32PixelPicture) {
+  std::wstring path = orvtest::EnvDir(L"ORV_BUILD_DIR") + L"data\\skin\\Orvelantrix.ico";
+  std::string bytes;
+  ASSERT_TRUE(orvtest::ReadWholeFile(path, bytes)) << orvtest::ToUtf8(path);
+  ASSERT_GE(bytes.size(), 6u);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  EXPECT_EQ(p[2] | p[3] << 8, 1);  // an icon, not a cursor
+  int count = p[4] | p[5] << 8;
+  ASSERT_GE(bytes.size(), size_t(6 + 16 * count));
+  std::set<int> sizes;
+  for (int i = 0; i < count; ++i) sizes.insert(p[6 + 16 * i] ? p[6 + 16 * i] : 256);
+  EXPECT_EQ(sizes, (std::set<int>{16, 32}));
+  for (int size : {16, 32}) {
+    HICON icon = static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
+    ASSERT_NE(icon, nullptr) << size;
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bm = {};
+    GetObjectW(info.hbmColor, sizeof(bm), &bm);
+    EXPECT_EQ(bm.bmWidth, size);
+    EXPECT_EQ(bm.bmHeight, size);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
+}
+
+}  // namespace
