@@ -327,6 +327,29 @@ TEST_F(MenuScreen, FourByThreeShowsBandsAndARedFrame) {
   EXPECT_EQ(shot.At(555, 300), kPageColour);
 }
 
+TEST_F(MenuScreen, TheFocusIsOutlinedAndTheCursorFollowsTheTracker) {
+  Shot unfocused(screen.Handle(), 640, 360);
+  SetFocus(screen.Handle());
+  EXPECT_TRUE(screen.HasFocus());
+  Shot focused(screen.Handle(), 640, 360);
+  EXPECT_NE(focused.At(1, 200), unfocused.At(1, 200));  // the outline, XORed over the page
+  EXPECT_EQ(focused.At(320, 200), unfocused.At(320, 200));
+
+  // Over the selected button's corner grip: a sizing cursor; inside it: the move cursor;
+  // beside every button: the arrow.
+  POINT origin = {0, 0};
+  ClientToScreen(screen.Handle(), &origin);
+  struct Case {
+    POINT at;
+    LPCWSTR cursor;
+  } cases[] = {{{101, 101}, IDC_SIZENWSE}, {{150, 130}, IDC_SIZEALL}, {{500, 300}, IDC_ARROW}};
+  for (const Case& c : cases) {
+    SetCursorPos(origin.x + c.at.x, origin.y + c.at.y);
+    SendMessageW(screen.Handle(), WM_SETCURSOR, WPARAM(screen.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, c.cursor)) << c.at.x << "," << c.at.y;
+  }
+}
+
 TEST_F(MenuScreen, APageIdThatNamesNoPageShowsTheRootPage) {
   project.SetCurrentMenu(987654);
   Shot shot(screen.Handle(), 640, 360);
