@@ -8,7 +8,7 @@
 class CBurnForm : public UIForm<CBurnForm, UILinerSkin> {
  public:
   static constexpr int kFormId = 104;
-  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
 
   UI_BEGIN_MSG_MAP(CBurnForm)
     UI_MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)

@@ -13,7 +13,7 @@ class CProjectProperties;
 class CDiscUsageForm : public UIForm<CDiscUsageForm, UILinerSkin> {
  public:
   static constexpr int kFormId = 105;
-  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN, kExStyle = 0;
   static constexpr uint32_t kBarId = 1007;
   static constexpr int kBarRange = 10000;
 

@@ -13,7 +13,7 @@ class CProjectProperties;
 class CMenuPageForm : public UIForm<CMenuPageForm, UILinerSkin> {
  public:
   static constexpr int kFormId = 103;
-  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN, kExStyle = 0;
 
   CMenuPageForm();
   explicit CMenuPageForm(CProjectProperties& project);

@@ -16,7 +16,7 @@ class CProjectProperties;
 class CVideoPageForm : public UIForm<CVideoPageForm, UILinerSkin> {
  public:
   static constexpr int kFormId = 102;
-  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  static constexpr DWORD kStyle = WS_CHILD | WS_CLIPCHILDREN, kExStyle = 0;
   static constexpr uint32_t kAbout = 1259;
 
   // The program's one project.

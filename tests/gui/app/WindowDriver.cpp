@@ -7,6 +7,7 @@
 #include "DibBitmap.h"
 #include "Nollex.h"
 #include "TestEnv.h"
+#include "UIMessageLoop.h"
 
 namespace drive {
 
@@ -59,12 +60,14 @@ BOOL CALLBACK CollectTop(HWND window, LPARAM param) {
 
 struct ControlSearch {
   int id;
+  const wchar_t* className;  // none: any
   HWND found;
 };
 
 BOOL CALLBACK FindById(HWND window, LPARAM param) {
   auto* s = reinterpret_cast<ControlSearch*>(param);
   if (GetDlgCtrlID(window) != s->id) return TRUE;
+  if (s->className && ClassName(window) != s->className) return TRUE;
   s->found = window;
   return FALSE;
 }
@@ -83,6 +86,12 @@ Program::~Program() { Kill(); }
 
 bool Program::Start(const std::wstring& exe, const std::wstring& args, const std::wstring& folder) {
   Kill();
+  size_t slash = exe.find_last_of(L"\\/");
+  logName_ = exe.substr(slash == std::wstring::npos ? 0 : slash + 1);
+  if (logName_.size() > 4 && _wcsicmp(logName_.c_str() + logName_.size() - 4, L".exe") == 0) logName_.resize(logName_.size() - 4);
+  std::string log;
+  orvtest::ReadWholeFile(ProgramLogPath(logName_), log);
+  logMark_ = log.size();
   std::wstring cmd = L"\"" + exe + L"\"";
   if (!args.empty()) cmd += L" " + args;
   std::vector<wchar_t> line(cmd.begin(), cmd.end());
@@ -121,11 +130,13 @@ std::wstring ProgramLogPath(const std::wstring& programName) {
   return own.substr(0, own.rfind(L'\\') + 1) + programName + L".log";
 }
 
-std::vector<std::string> ProgramLogLines(const std::wstring& programName, DWORD pid) {
+std::vector<std::string> Program::LogLines() const { return ProgramLogLines(logName_, pid_, logMark_); }
+
+std::vector<std::string> ProgramLogLines(const std::wstring& programName, DWORD pid, size_t from) {
   std::string log;
   orvtest::ReadWholeFile(ProgramLogPath(programName), log);
   std::vector<std::string> lines;
-  size_t pos = 0;
+  size_t pos = from <= log.size() ? from : 0;
   while (pos < log.size()) {
     size_t end = log.find("\r\n", pos);
     if (end == std::string::npos) break;
@@ -169,7 +180,13 @@ HWND FindMainFrame(DWORD pid) {
 }
 
 HWND FindControl(HWND root, int id) {
-  ControlSearch search = {id, nullptr};
+  ControlSearch search = {id, nullptr, nullptr};
+  EnumChildWindows(root, FindById, LPARAM(&search));
+  return search.found;
+}
+
+HWND FindControl(HWND root, int id, const wchar_t* className) {
+  ControlSearch search = {id, className, nullptr};
   EnumChildWindows(root, FindById, LPARAM(&search));
   return search.found;
 }
@@ -178,6 +195,19 @@ HWND FindWindowWithControl(DWORD pid, int id) {
   for (HWND window : TopWindows(pid))
     if (FindControl(window, id)) return window;
   return nullptr;
+}
+
+std::string DescribeWindows(DWORD pid) {
+  std::string text;
+  for (HWND window : TopWindows(pid)) {
+    RECT r = ScreenRect(window);
+    char line[512];
+    _snprintf(line, 511, "%s '%s' (%ld,%ld)-(%ld,%ld)\n", orvtest::ToUtf8(ClassName(window)).c_str(),
+              orvtest::ToUtf8(Text(window)).c_str(), r.left, r.top, r.right, r.bottom);
+    line[511] = 0;
+    text += line;
+  }
+  return text.empty() ? "no windows\n" : text;
 }
 
 // ---- reading --------------------------------------------------------------------------
@@ -317,11 +347,10 @@ HWND WaitForFileDialog(DWORD pid, const std::wstring& title, DWORD timeoutMs) {
 }
 
 bool FillFileDialog(HWND dialog, const std::wstring& path) {
-  // The explorer-style dialog's file name is the combo box cmb13 with its edit; the old
-  // style's the edit edt1.
-  HWND edit = nullptr;
-  if (HWND combo = GetDlgItem(dialog, 0x47C)) edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
-  if (!edit) edit = GetDlgItem(dialog, 0x480);
+  // The explorer-style dialog's file name is the edit inside the extended combo box
+  // cmb13 (the three windows share its id); the old style's the edit edt1.
+  HWND edit = FindControl(dialog, 0x47C, L"Edit");
+  if (!edit) edit = FindControl(dialog, 0x480, L"Edit");
   if (!edit) return false;
   DWORD_PTR ignored;
   SendMessageTimeoutW(edit, WM_SETTEXT, 0, LPARAM(path.c_str()), SMTO_ABORTIFHUNG, 5000, &ignored);
@@ -341,15 +370,22 @@ void CancelDialogs(DWORD pid) {
 
 namespace {
 
-// Every queued message dispatched. A WM_QUIT (left by a frame a
+// One round of the current message loop's work: every queued message through its filters
+// and dispatched, then its idle handlers when there was any. A WM_QUIT (left by a frame a
 // test destroyed) is dropped: the test's thread has no loop to end.
 void DispatchQueued() {
+  UIMessageLoop& loop = UIMessageLoop::Current();
   MSG msg;
+  bool any = false;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    any = true;
+    if (!loop.PreTranslateMessage(&msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
   }
+  if (any) loop.OnIdle();
 }
 
 }  // namespace

@@ -64,16 +64,23 @@ class Program {
   // True with the full exit code when the program ended within the time.
   bool WaitForExit(DWORD timeoutMs, DWORD& exitCode);
   void Kill();
+  // The lines this run of the program wrote to its log (named after the program), without
+  // time and ids.
+  std::vector<std::string> LogLines() const;
 
  private:
   HANDLE process_ = nullptr;
   DWORD pid_ = 0;
+  std::wstring logName_;
+  size_t logMark_ = 0;
 };
 
-// The lines the program of that name (e.g. L"Orvelantrix") and process wrote to its log,
-// without time and ids. The log lies beside this test program's own.
-std::vector<std::string> ProgramLogLines(const std::wstring& programName, DWORD pid);
+// The log of the program of that name (e.g. L"Orvelantrix"): it lies beside this test
+// program's own.
 std::wstring ProgramLogPath(const std::wstring& programName);
+// The lines a process wrote to that log from a byte offset on (a log that is shorter
+// now is read from its start).
+std::vector<std::string> ProgramLogLines(const std::wstring& programName, DWORD pid, size_t from = 0);
 
 // ---- finding windows ------------------------------------------------------------------
 
@@ -88,8 +95,14 @@ std::vector<HWND> TopWindows(DWORD pid, bool visibleOnly = true);
 HWND FindMainFrame(DWORD pid);
 // The first descendant of root whose control id is id; none when there is none.
 HWND FindControl(HWND root, int id);
+// The same, of one window class only.
+HWND FindControl(HWND root, int id, const wchar_t* className);
 // A visible top-level window of the process that holds a control of that id (a dialog).
 HWND FindWindowWithControl(DWORD pid, int id);
+
+// The process's visible top-level windows, one line each (class, title, rectangle): what a
+// failed wait shows.
+std::string DescribeWindows(DWORD pid);
 
 // ---- reading --------------------------------------------------------------------------
 
@@ -131,7 +144,8 @@ bool NoMessageBox(DWORD pid);
 
 // Wine's common file dialog of the process whose title is title ("Open", "Save As").
 HWND WaitForFileDialog(DWORD pid, const std::wstring& title, DWORD timeoutMs = 10000);
-// Types the path into its file-name edit and presses OK.
+// Types the path into its file-name edit and presses OK; false when it has no such edit
+// (nothing is pressed then).
 bool FillFileDialog(HWND dialog, const std::wstring& path);
 bool CancelFileDialog(HWND dialog);
 // Presses Cancel on every dialog ("#32770") of the process: a driver that did not find
