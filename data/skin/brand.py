@@ -4,7 +4,7 @@ and it stands beside the window's caption and in the about box."""
 
 from PIL import Image, ImageDraw
 
-from skinlib import bmpio, paint, theme
+from skinlib import bmpio, paint, skinxml, theme
 
 
 def logo(size):
@@ -33,12 +33,4 @@ def logo(size):
 
 
 def write_icon(path):
-    data = bmpio.ico_bytes([logo(16), logo(32)])
-    try:
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return
-    except OSError:
-        pass
-    with open(path, "wb") as f:
-        f.write(data)
+    skinxml.write_if_changed(path, bmpio.ico_bytes([logo(16), logo(32)]))

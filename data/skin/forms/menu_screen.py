@@ -51,17 +51,18 @@ def build(skin):
         f.hover(nid, ax, y, bmp, tooltip=tip)
         y += bmp.height + 8
 
-    top = 196
+    top = 184
     widgets.divider(img, PANE_X, right, top)
-    f.static(1454, PANE_X, top + 14, 200, 13, "Edit the page", font=theme.FONT_SMALL, color=theme.TEXT_DIM)
+    f.static(1454, PANE_X, top + 10, 200, 13, "Edit the page", font=theme.FONT_SMALL, color=theme.TEXT_DIM)
     cw = (right - PANE_X - 8) // 2
     for i, (nid, label, tip) in enumerate(DIALOGS):
         bmp = widgets.push(skin, "menu_dlg%d.bmp" % nid, label, theme.CARD, width=cw)
-        f.hover(nid, PANE_X + (i % 2) * (cw + 8), top + 36 + (i // 2) * (bmp.height + 8), bmp, tooltip=tip)
+        f.hover(nid, PANE_X + (i % 2) * (cw + 8), top + 28 + (i // 2) * (bmp.height + 8), bmp, tooltip=tip)
 
     hints = ["Drag a button to move it, or its handles to", "resize it; the arrow keys nudge it (with Shift",
              "or Ctrl they resize it). Double-click a button", "to edit its caption and picture."]
-    y = sy + sh - 4 - len(hints) * 16
+    y = sy + sh - 2 - len(hints) * 16
+    widgets.divider(img, PANE_X, right, y - 10)
     for i, line in enumerate(hints):
         f.static(1455 + i, PANE_X, y + i * 16, right - PANE_X, 13, line, font=theme.FONT_SMALL, color=theme.TEXT_DIM)
 

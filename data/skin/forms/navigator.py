@@ -6,7 +6,6 @@ import brand
 from skinlib import paint, theme, widgets
 from skinlib.skinxml import Form
 
-from . import frame_parts
 
 SIZE = (1000, 60)
 RADIUS = theme.DIALOG_RADIUS

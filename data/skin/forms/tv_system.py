@@ -1,7 +1,7 @@
 """Form 108, the disc format: the TV system (1113, NTSC or PAL) and the picture shape
 (1111, 16:9 or 4:3) side by side; their tooltips say what each choice means."""
 
-from skinlib import paint, theme, widgets
+from skinlib import paint, widgets
 from skinlib.skinxml import Form
 
 from . import panel_card

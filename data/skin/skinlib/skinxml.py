@@ -271,11 +271,13 @@ class Skin:
     def write(self, folder):
         os.makedirs(folder, exist_ok=True)
         for name in sorted(self.files):
-            _write_if_changed(os.path.join(folder, name), self.files[name])
-        _write_if_changed(os.path.join(folder, "UIResInfo.xml"), self.xml().encode("utf-8"))
+            write_if_changed(os.path.join(folder, name), self.files[name])
+        write_if_changed(os.path.join(folder, "UIResInfo.xml"), self.xml().encode("utf-8"))
 
 
-def _write_if_changed(path, data):
+def write_if_changed(path, data):
+    """Writes the file unless it holds these bytes already, so that an unchanged skin
+    leaves the files (and what depends on them) untouched."""
     try:
         with open(path, "rb") as f:
             if f.read() == data:

@@ -78,23 +78,21 @@ void SendKey(WORD vk, bool up) {
   Pump(30);
 }
 
-void PostClick(HWND window, POINT down, POINT up) {
-  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
-  PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
-  Pump(20);
+void MessageClick(HWND window, POINT down, POINT up) {
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
 }
 
-void PostClick(HWND window) {
+void MessageClick(HWND window) {
   RECT r;
   GetClientRect(window, &r);
   POINT centre = {r.right / 2, r.bottom / 2};
-  PostClick(window, centre, centre);
+  MessageClick(window, centre, centre);
 }
 
-void PostKey(HWND window, WORD vk) {
-  PostMessageW(window, WM_KEYDOWN, vk, 1);
-  PostMessageW(window, WM_KEYUP, vk, 0xC0000001);
-  Pump(20);
+void MessageKey(HWND window, WORD vk) {
+  SendMessageW(window, WM_KEYDOWN, vk, 1);
+  SendMessageW(window, WM_KEYUP, vk, 0xC0000001);
 }
 
 PlainWindow::PlainWindow(RECT r) {

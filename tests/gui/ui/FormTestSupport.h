@@ -140,11 +140,12 @@ class StatesForm : public UIForm<StatesForm, UIRectSkin> {
 void SendMouse(DWORD flags, int x = 0, int y = 0);
 void SendKey(WORD vk, bool up);
 
-// The same input as the messages that reach one window, posted to it and dispatched:
-// other programs on the display cannot take it. A press and release at a point of the
-// window (the release where the pointer has gone), a key pressed and released.
-void PostClick(HWND window, POINT down, POINT up);
-void PostClick(HWND window);  // at its centre
-void PostKey(HWND window, WORD vk);
+// The same input as the messages that reach one window, sent to it one right after the
+// other: no other program on the display can take the pointer, the keyboard or the
+// focus between the press and the release. A press and release at points of the window
+// (the release where the pointer has gone), a key pressed and released.
+void MessageClick(HWND window, POINT down, POINT up);
+void MessageClick(HWND window);  // at its centre
+void MessageKey(HWND window, WORD vk);
 
 }  // namespace uitest

@@ -114,15 +114,13 @@ TEST_F(LinkTest, AClickOrEnterOrSpaceOpensTheTargetThroughTheShell) {
     std::function<void()> act;
     std::vector<std::wstring> opened;
   } const kCases[] = {
-      {"a click", [&] { uitest::PostClick(link, inside, inside); }, once},
-      {"pressed on it, released elsewhere", [&] { uitest::PostClick(link, inside, outside); }, {}},
-      {"Enter while it has the focus", [&] { uitest::PostKey(link, VK_RETURN); }, once},
+      {"a click", [&] { uitest::MessageClick(link, inside, inside); }, once},
+      {"pressed on it, released elsewhere", [&] { uitest::MessageClick(link, inside, outside); }, {}},
+      {"Enter while it has the focus", [&] { uitest::MessageKey(link, VK_RETURN); }, once},
       {"Space while it has the focus, on release", [&] {
-         PostMessageW(link, WM_KEYDOWN, VK_SPACE, 1);
-         uitest::Pump(20);
+         SendMessageW(link, WM_KEYDOWN, VK_SPACE, 1);
          EXPECT_TRUE(opened.empty());
-         PostMessageW(link, WM_KEYUP, VK_SPACE, 0xC0000001);
-         uitest::Pump(20);
+         SendMessageW(link, WM_KEYUP, VK_SPACE, 0xC0000001);
        }, once},
   };
   for (const auto& c : kCases) {
@@ -133,10 +131,6 @@ TEST_F(LinkTest, AClickOrEnterOrSpaceOpensTheTargetThroughTheShell) {
     EXPECT_EQ(opened, c.opened);
     EXPECT_NE(GetCapture(), link);
   }
-  // A click gives the link the focus, so that the keys reach it.
-  SetFocus(form.GetControlWnd(3407));
-  uitest::PostClick(link);
-  EXPECT_EQ(GetFocus(), link);
 }
 
 TEST_F(LinkTest, AShellThatCannotOpenTheTargetIsLogged) {

@@ -216,9 +216,9 @@ TEST_F(UpdateMapTest, ClickingARadioButtonChoosesItAndTurnsTheOthersOfItsGroupOf
     form.notes.clear();
     if (c.byKey) {
       SetFocus(W(c.clicked));
-      uitest::PostKey(W(c.clicked), VK_SPACE);
+      uitest::MessageKey(W(c.clicked), VK_SPACE);
     } else {
-      uitest::PostClick(W(c.clicked));
+      uitest::MessageClick(W(c.clicked));
     }
     EXPECT_EQ(form.notes, (uitest::Notes{{int(c.clicked), BN_CLICKED}}));
     std::set<uint32_t> checked;
