@@ -117,10 +117,8 @@ class MenuStepProgram : public ::testing::Test {
   // Saves through a save dialog the program opens (the toolbar's save, or the close
   // question's Yes).
   void AnswerSaveDialog(const std::wstring& path) {
-    HWND dialog = drive::WaitForFileDialog(app.Pid(), L"Save As");
-    ASSERT_TRUE(dialog) << "no save dialog";
-    ASSERT_TRUE(drive::FillFileDialog(dialog, path));
-    ASSERT_TRUE(drive::WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+    ASSERT_TRUE(drive::AnswerFileDialog(app.Pid(), L"Save As", path)) << "no save dialog";
+    ASSERT_TRUE(drive::WaitUntil([&] { return !drive::WaitForFileDialog(app.Pid(), L"Save As", 0); }, 10000));
   }
   // The toolbar's save: done when the frame's caption names the file, unmodified.
   void SaveFromToolbar(const std::wstring& folder, const std::wstring& name) {
