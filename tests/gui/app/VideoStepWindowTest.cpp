@@ -7,16 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AppTestSupport.h"
 #include "ClipPropertiesForm.h"
 #include "DibBitmap.h"
 #include "DiscUsageForm.h"
+#include "MainFrame.h"
 #include "OpenFileDialog.h"
 #include "ProjectFile.h"
 #include "ProjectPrompt.h"
@@ -124,14 +126,7 @@ class Host : public UIWindow {
 
 class VideoStep : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool loaded = false;
-    if (!loaded) {
-      CoInitialize(nullptr);
-      ASSERT_GE(UIResManager::Instance().LoadSkinInfo((orvtest::BinDir() + L"\\skin\\UIResInfo.xml").c_str()), 0);
-      loaded = true;
-    }
-  }
+  static void SetUpTestSuite() { apptest::LoadProductSkin(); }
   void SetUp() override {
     project.SetFileFormat(&file);
     project.SetPrompt(&dialogs);
@@ -493,6 +488,72 @@ TEST_F(VideoStep, OpeningAProjectWhoseClipWasDeletedNamesIt) {
   });
   drive::Pump(50);
   EXPECT_EQ(List().GetItemCount(), 1);
+}
+
+// ---- the same page inside the program's main frame ----
+
+HGLOBAL MakeDrop(const std::vector<std::wstring>& paths) {
+  size_t chars = 1;
+  for (const auto& p : paths) chars += p.size() + 1;
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  wchar_t* text = reinterpret_cast<wchar_t*>(drop + 1);
+  for (const auto& p : paths) {
+    wcscpy(text, p.c_str());
+    text += p.size() + 1;
+  }
+  *text = 0;
+  GlobalUnlock(memory);
+  return memory;
+}
+
+class VideoStepInFrame : public apptest::FrameTest {
+ protected:
+  CVideoListCtrl& List() { return *frame->VideoPage().VideoList().List(); }
+};
+
+// A drop on the frame, made in this process (a drop block does not cross processes):
+// the videos become items with thumbnails, the file that is none is named once.
+TEST_F(VideoStepInFrame, DroppedClipsBecomeItemsWithThumbnails) {
+  SendMessageW(Frame(), WM_DROPFILES,
+               WPARAM(MakeDrop({ClipsDir() + L"hd720.mp4", ClipsDir() + L"notes.avi", ClipsDir() + L"pal169.mpg"})), 0);
+  drive::Pump(100);
+  ASSERT_EQ(List().GetItemCount(), 2);
+  EXPECT_EQ(List().ItemAt(0).caption, L"hd720");
+  EXPECT_EQ(List().ItemAt(1).caption, L"pal169");
+  const ItemListLayout& l = List().Layout();
+  for (int i = 0; i < 2; ++i) {
+    POINT o = {l.pitch * i - List().GetScrollPosition() + CItemListCtrl::kSideMargin, CItemListCtrl::kTopMargin};
+    ClientToScreen(List().Handle(), &o);
+    const RECT picture = {o.x, o.y, o.x + l.pictureWidth, o.y + l.pictureHeight};
+    EXPECT_GT(Colours(ScreenGrab(picture), picture), 8u) << i;
+  }
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_NE(prompt.shown[0].text.find(L"notes.avi"), std::wstring::npos);
+  EXPECT_EQ(prompt.shown[0].text.find(L"pal169"), std::wstring::npos);
+}
+
+// The artefacts of the step as the program shows it: three clips, then one of them playing.
+TEST_F(VideoStepInFrame, ThreeClipsAndOnePlaying) {
+  std::vector<std::wstring> paths = {ClipsDir() + L"pal169.mpg", ClipsDir() + L"ntsc43.mpg", ClipsDir() + L"hd720.mp4"};
+  Project().AddVideoFiles(paths, Frame());
+  drive::Pump(100);
+  ASSERT_EQ(List().GetItemCount(), 3);
+  ASSERT_TRUE(drive::Screenshot(L"main_frame_video_step_three_clips"));
+
+  HWND panel = Control(CPlayerForm::kPanelId);
+  ASSERT_TRUE(panel);
+  drive::WhilePumping([&] {
+    ASSERT_TRUE(drive::Click(Control(CPlayerForm::kPlayId)));
+    Sleep(1500);
+  });
+  drive::Pump(500);
+  const RECT r = drive::ScreenRect(panel);
+  EXPECT_GT(Colours(ScreenGrab(r), r), 16u);  // a picture, not the black panel
+  ASSERT_TRUE(drive::Screenshot(L"main_frame_video_step_playing"));
+  drive::WhilePumping([&] { drive::Click(Control(CPlayerForm::kStopId)); });
 }
 
 }  // namespace
