@@ -67,22 +67,10 @@ TEST(AppPrompt, SaveDialogGivesTheTypedPathWithItsExtension) {
     SCOPED_TRACE(c.name);
     std::wstring path;
     bool chosen = true;
-    bool dialogSeen = false;
-    drive::DriveDuring(
-        [&] {
-          HWND dialog = drive::WaitForFileDialog(GetCurrentProcessId(), L"Save As");
-          dialogSeen = dialog != nullptr;
-          if (!dialog) {
-            ADD_FAILURE() << "no save dialog among\n" << drive::DescribeWindows(0);
-            return drive::CancelDialogs(0);
-          }
-          if (c.typed.empty())
-            drive::CancelFileDialog(dialog);
-          else if (!drive::FillFileDialog(dialog, c.typed))
-            drive::CancelDialogs(0);
-        },
-        [&] { chosen = prompt.AskSaveFile(nullptr, request, path); });
-    EXPECT_TRUE(dialogSeen);
+    bool answered = false;
+    drive::DriveDuring([&] { answered = drive::AnswerFileDialog(0, L"Save As", c.typed); },
+                       [&] { chosen = prompt.AskSaveFile(nullptr, request, path); });
+    EXPECT_TRUE(answered);
     EXPECT_EQ(c.chosen, chosen);
     EXPECT_EQ(c.path, path);
   }
@@ -111,19 +99,10 @@ TEST(AppPrompt, OpenDialogGivesFullPathsOfOneOrSeveralFiles) {
     request.multiSelect = c.multiple;
     std::vector<std::wstring> paths = {L"stale"};
     bool chosen = !c.chosen;
-    drive::DriveDuring(
-        [&] {
-          HWND dialog = drive::WaitForFileDialog(GetCurrentProcessId(), L"Open");
-          if (!dialog) {
-            ADD_FAILURE() << "no open dialog among\n" << drive::DescribeWindows(0);
-            return drive::CancelDialogs(0);
-          }
-          if (c.typed.empty())
-            drive::CancelFileDialog(dialog);
-          else if (!drive::FillFileDialog(dialog, c.typed))
-            drive::CancelDialogs(0);
-        },
-        [&] { chosen = prompt.AskOpenFiles(nullptr, request, paths); });
+    bool answered = false;
+    drive::DriveDuring([&] { answered = drive::AnswerFileDialog(0, L"Open", c.typed); },
+                       [&] { chosen = prompt.AskOpenFiles(nullptr, request, paths); });
+    EXPECT_TRUE(answered);
     EXPECT_EQ(c.chosen, chosen);
     EXPECT_EQ(c.paths, paths);
   }

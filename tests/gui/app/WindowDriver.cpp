@@ -92,16 +92,8 @@ bool Program::Start(const std::wstring& exe, const std::wstring& args, const std
   std::string log;
   orvtest::ReadWholeFile(ProgramLogPath(logName_), log);
   logMark_ = log.size();
-  std::wstring cmd = L"\"" + exe + L"\"";
-  if (!args.empty()) cmd += L" " + args;
-  std::vector<wchar_t> line(cmd.begin(), cmd.end());
-  line.push_back(0);
-  STARTUPINFOW si = {};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &si, &pi))
-    return false;
+  PROCESS_INFORMATION pi;
+  if (!orvtest::StartProgram(exe, args, folder, pi)) return false;
   CloseHandle(pi.hThread);
   process_ = pi.hProcess;
   pid_ = pi.dwProcessId;
@@ -359,6 +351,13 @@ bool FillFileDialog(HWND dialog, const std::wstring& path) {
 
 bool CancelFileDialog(HWND dialog) {
   return PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDCANCEL))) != 0;
+}
+
+bool AnswerFileDialog(DWORD pid, const std::wstring& title, const std::wstring& typed) {
+  HWND dialog = WaitForFileDialog(pid, title);
+  bool answered = dialog && (typed.empty() ? CancelFileDialog(dialog) : FillFileDialog(dialog, typed));
+  if (!answered) CancelDialogs(pid);
+  return answered;
 }
 
 void CancelDialogs(DWORD pid) {

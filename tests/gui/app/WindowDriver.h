@@ -148,6 +148,10 @@ HWND WaitForFileDialog(DWORD pid, const std::wstring& title, DWORD timeoutMs = 1
 // (nothing is pressed then).
 bool FillFileDialog(HWND dialog, const std::wstring& path);
 bool CancelFileDialog(HWND dialog);
+// Waits for the dialog of that title, then fills it with typed and presses OK, or presses
+// Cancel when typed is empty. False when there was no such dialog or no file-name edit:
+// every dialog of the process is then cancelled.
+bool AnswerFileDialog(DWORD pid, const std::wstring& title, const std::wstring& typed);
 // Presses Cancel on every dialog ("#32770") of the process: a driver that did not find
 // what it waited for ends the modal loop it was to end, so the test fails, not hangs.
 void CancelDialogs(DWORD pid);
