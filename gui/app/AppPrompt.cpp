@@ -1,5 +1,7 @@
 #include "AppPrompt.h"
 
+#include <commdlg.h>
+
 #include "OpenFileDialog.h"
 #include "SaveFileDialog.h"
 
@@ -26,7 +28,19 @@ bool CAppPrompt::AskOpenFiles(HWND owner, const OpenFileRequest& request, std::v
   dialog.SetFilterText(request.filter);
   dialog.SetDefaultExtension(request.defaultExtension);
   dialog.SetInitialFolder(request.initialFolder);
+  if (request.resizable) dialog.AddFlags(OFN_ENABLESIZING);
   if (!dialog.Show()) return false;
   paths = dialog.Paths();
+  return true;
+}
+
+bool CAppPrompt::AskFont(HWND owner, LOGFONTW& font) {
+  LOGFONTW chosen = font;
+  CHOOSEFONTW cf = {sizeof(cf)};
+  cf.hwndOwner = owner;
+  cf.lpLogFont = &chosen;
+  cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+  if (!ChooseFontW(&cf)) return false;
+  font = chosen;
   return true;
 }

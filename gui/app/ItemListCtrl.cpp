@@ -173,6 +173,18 @@ void CItemListCtrl::GetScrollState(ScrollState& state) const {
   state.pageWidth = pageWidth_;
 }
 
+void CItemListCtrl::ShowScrollState(HWND bar, const ScrollState& state) {
+  SCROLLINFO info = {sizeof(info)};
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  info.nMin = 0;
+  info.nMax = state.totalWidth;
+  info.nPage = UINT(state.pageWidth > 0 ? state.pageWidth : 0);
+  info.nPos = state.position;
+  SetScrollInfo(bar, SB_CTL, &info, TRUE);
+  EnableWindow(bar, state.totalWidth > state.pageWidth);
+  InvalidateRect(bar, nullptr, TRUE);
+}
+
 void CItemListCtrl::NotifyScroll() {
   if (!hwnd_) return;
   ScrollState state;

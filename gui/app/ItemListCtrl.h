@@ -90,6 +90,9 @@ class CItemListCtrl : public UIWindow {
   void ScrollFromBar(WPARAM wParam);
   void NotifyScroll();
   void GetScrollState(ScrollState& state) const;
+  // A strip form's scroll bar shows a scroll state: range 0 to the total width, the page,
+  // the position; always shown, disabled while the strip cannot scroll.
+  static void ShowScrollState(HWND bar, const ScrollState& state);
   // 0 for an index outside the items.
   int32_t GetItemData(int index) const;
 

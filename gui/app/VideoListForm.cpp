@@ -85,17 +85,7 @@ void CVideoListForm::OnAddButton() {
 }
 
 void CVideoListForm::SetScrollBar(const CItemListCtrl::ScrollState& state) {
-  HWND bar = GetControlWnd(kScrollBar);
-  if (!bar) return;
-  SCROLLINFO info = {sizeof(info)};
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  info.nMin = 0;
-  info.nMax = state.totalWidth;
-  info.nPage = UINT(state.pageWidth > 0 ? state.pageWidth : 0);
-  info.nPos = state.position;
-  SetScrollInfo(bar, SB_CTL, &info, TRUE);
-  EnableWindow(bar, state.totalWidth > state.pageWidth);
-  InvalidateRect(bar, nullptr, TRUE);
+  if (HWND bar = GetControlWnd(kScrollBar)) CItemListCtrl::ShowScrollState(bar, state);
 }
 
 LRESULT CVideoListForm::OnListScrolled(int, NMHDR* header, bool&) {

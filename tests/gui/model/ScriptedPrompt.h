@@ -1,7 +1,7 @@
 // A prompt for tests: answers message boxes from a list (No once the list runs out, OK
 // for a box that only informs), the save dialog with savePath (cancelled when empty) and
-// the open dialog from a list of choices (cancelled once it runs out), and keeps every
-// question it was asked, with the window that asked it.
+// the open dialog from a list of choices (cancelled once it runs out), the font dialog
+// likewise, and keeps every question it was asked, with the window that asked it.
 #pragma once
 
 #include <deque>
@@ -45,6 +45,15 @@ class ScriptedPrompt : public IProjectPrompt {
     return true;
   }
 
+  bool AskFont(HWND owner, LOGFONTW& font) override {
+    fontRequests.push_back(font);
+    fontOwners.push_back(owner);
+    if (fontChoices.empty()) return false;
+    font = fontChoices.front();
+    fontChoices.pop_front();
+    return true;
+  }
+
   // Answers still waiting to be given.
   size_t AnswersLeft() const { return answers_.size(); }
   void Answer(int answer) { answers_.push_back(answer); }
@@ -56,6 +65,9 @@ class ScriptedPrompt : public IProjectPrompt {
   std::deque<std::vector<std::wstring>> openChoices;
   std::vector<OpenFileRequest> openRequests;
   std::vector<HWND> openOwners;
+  std::deque<LOGFONTW> fontChoices;
+  std::vector<LOGFONTW> fontRequests;  // the font each dialog started from
+  std::vector<HWND> fontOwners;
 
  private:
   std::deque<int> answers_;
