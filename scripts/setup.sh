@@ -16,7 +16,11 @@ PKGS=(
   libz-mingw-w64-dev cmake make nasm pkg-config ninja-build
   xvfb xauth imagemagick googletest dpkg-dev
   libdvdread-dev libdvdnav-dev lsdvd ffmpeg genisoimage xorriso udftools
-  gcc g++ python3
+  gcc g++ python3 python3-pil fonts-dejavu-core
+  # Wine's DirectShow decodes through 32-bit GStreamer: without these plugins every
+  # RenderFile of the preview player fails; -bad has the MPEG program-stream demuxer.
+  gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
+  gstreamer1.0-plugins-bad:i386 gstreamer1.0-libav:i386
 )
 
 need_pkgs() {
