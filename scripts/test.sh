@@ -4,9 +4,18 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
+export WINEPREFIX="${WINEPREFIX:-${ORV_CACHE:-/var/cache/orvelantrix}/wine}"
+# One run at a time in a prefix: the end of a run stops the prefix's server, which ends
+# every program of another run in it. The lock is held by flock itself, so that no
+# program of the run keeps it after the run.
+if [ -z "${ORV_TEST_RUN_LOCKED:-}" ]; then
+  lock="$WINEPREFIX.test-run.lock"
+  mkdir -p "$(dirname "$lock")"
+  flock -n -o "$lock" true || echo "test.sh: another test run uses $WINEPREFIX; waiting for it to end"
+  ORV_TEST_RUN_LOCKED=1 exec flock -o "$lock" bash "$ROOT/scripts/test.sh" "$@"
+fi
 T0=$(date +%s)
 bash scripts/build.sh
-export WINEPREFIX="${WINEPREFIX:-${ORV_CACHE:-/var/cache/orvelantrix}/wine}"
 export WINEARCH=win32 WINEDEBUG=-all
 # One wineserver for the whole run, so that the processes of a test see each other's objects.
 wineserver -p 2>/dev/null || true

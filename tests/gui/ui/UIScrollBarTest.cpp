@@ -233,6 +233,30 @@ TEST(UIScrollBar, LosingTheCaptureEndsADragSilentlyAndReleasesAHeldArrow) {
   EXPECT_EQ(h.parent.notes, (std::vector<Note>{{1, 0}}));
 }
 
+// Two timers of this thread one after the other, the way the bar times its first repeat
+// (the delay, then one period): under load they come late as the bar's do, so the first
+// repeat is measured against them.
+struct PeerTimers {
+  static void Start(int delay, int period) {
+    period_ = period;
+    at_ = 0;
+    SetTimer(nullptr, 0, UINT(delay), First);
+  }
+  static DWORD At() { return at_; }
+
+ private:
+  static VOID CALLBACK First(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SetTimer(nullptr, 0, UINT(period_), Second);
+  }
+  static VOID CALLBACK Second(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    at_ = GetTickCount();
+  }
+  static inline int period_ = 0;
+  static inline DWORD at_ = 0;
+};
+
 TEST(UIScrollBar, AHeldArrowRepeatsAtTheKeyboardRateWhileTheCursorIsOverIt) {
   int delaySetting = 0;
   DWORD speedSetting = 0;
@@ -244,14 +268,16 @@ TEST(UIScrollBar, AHeldArrowRepeatsAtTheKeyboardRateWhileTheCursorIsOverIt) {
   Host h(200);
   h.SetInfo(0, 100, 10, 50);
   const DWORD pressed = GetTickCount();
+  PeerTimers::Start(delay, period);
   h.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 4));
   ASSERT_EQ(h.parent.notes.size(), 1u);  // one code at once
   h.Pump(DWORD(delay + 8 * period));
   const size_t held = h.parent.notes.size();
   ASSERT_GE(held, 3u);
+  ASSERT_NE(PeerTimers::At(), 0u);
   const int firstGap = int(h.parent.times[1] - pressed);
   EXPECT_GE(firstGap, delay + period - 40);  // the first delay, then the first period
-  EXPECT_LE(firstGap, delay + period + 250);
+  EXPECT_LE(firstGap, int(PeerTimers::At() - pressed) + 250);
   const int gaps = int(h.parent.times[held - 1] - h.parent.times[1]) / int(held - 2);
   EXPECT_GE(gaps, period / 2);
   EXPECT_LE(gaps, period * 2 + 20);

@@ -252,14 +252,19 @@ TEST_F(BurnDevice, EraseResults) {
 }
 
 TEST_F(BurnDevice, CancelEndsTheRunningStep) {
+  // The step ends well before it would have ended by itself, and a burn stops part of the
+  // way (the erase monitor's last report is always the whole). How soon depends on the
+  // machine's load (about 0.1 s when quiet, over 1 s seen under a load of 50 on 15
+  // cores), so the bound is half the time the step had left.
   struct Case {
     const char* what;
     std::string settings;
     bool erase;
+    DWORD leftMs;  // of the step when the cancel comes
   };
   const Case cases[] = {
-      {"burn", "DiscType=7\r\nRealTime=1\r\nSpeeds=1385\r\n", false},  // about 3.5 s of writing
-      {"erase", "DiscType=7\r\nEraseMs=20000\r\n", true},               // the erase monitor sends the cancel
+      {"burn", "DiscType=7\r\nRealTime=1\r\nSpeeds=1385\r\n", false, 2700},  // about 3.5 s of writing
+      {"erase", "DiscType=7\r\nEraseMs=20000\r\n", true, 19200},  // the erase monitor sends the cancel
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,8 +284,9 @@ TEST_F(BurnDevice, CancelEndsTheRunningStep) {
     DWORD end = GetTickCount();
     watcher.join();
     EXPECT_EQ(r, HRESULT(0x80004004));
-    EXPECT_LT(end - setAt, 700u);
-    EXPECT_FALSE(p.reports.empty());
+    EXPECT_LT(end - setAt, c.leftMs / 2);
+    ASSERT_FALSE(p.reports.empty());
+    if (!c.erase) EXPECT_LT(p.reports.back().first, p.reports.back().second) << "the burn went on to its end";
   }
   // Once set, the flag refuses the next burn at once.
   CBurnDevice d;
