@@ -109,9 +109,13 @@ if [ ! -f "$WINEPREFIX/.orv-ready" ]; then
   touch "$WINEPREFIX/.orv-ready"
 fi
 # Windows are left unmanaged: there is no window manager on the test displays, and with
-# one expected Wine waits two seconds for it whenever an active window closes.
+# one expected Wine waits two seconds for it whenever an active window closes. The server
+# this starts is let go before a test run starts its own on a display (the services it
+# started without one would serve the run); a server of a run already going keeps the
+# setting and is not waited for long.
 if [ ! -f "$WINEPREFIX/.orv-unmanaged" ]; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  timeout 60 wineserver -w || true
   touch "$WINEPREFIX/.orv-unmanaged"
 fi
 echo "setup: done"
