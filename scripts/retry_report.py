@@ -8,6 +8,7 @@ a test hides a fault. This prints one line naming them all, then for each failed
 kind (Failed, Timeout, Exception: ...) and what its output tells, and writes the names
 to the list file, one a line (an empty file when there are none).
 """
+import os
 import re
 import sys
 
@@ -64,6 +65,9 @@ def failure_kinds(console_path):
 def main():
     log_path, console_path, list_path = sys.argv[1:4]
     failed, passed = {}, set()
+    if not os.path.exists(log_path):  # CTest did not run
+        open(list_path, "w").close()
+        return
     for name, ok, output in runs(log_path):
         if ok:
             passed.add(name)

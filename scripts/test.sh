@@ -36,6 +36,7 @@ set +e
 export ORV_GUI_LAUNCHER="$ROOT/build/tests/bin/orv_gui_desktop.exe"
 console="build/Testing/Temporary/ctest-console.log"
 mkdir -p "$(dirname "$console")"
+rm -f build/Testing/Temporary/LastTest.log  # a run that never starts CTest reports no retry
 hold="$(mktemp -d)"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
   '. tests/wine-desktop.sh; hold_desktop Default "$0" || exit 1
