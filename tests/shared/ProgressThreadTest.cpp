@@ -47,10 +47,18 @@ struct Build : ::testing::Test {
     p.SetPosition(position);
     ASSERT_TRUE(block.WriteObject(p));
   }
+  // Reads the published item, waiting up to 3 s for the thread to publish it: soon after
+  // it starts, within 100 ms on a quiet machine, later under load (not yet after 100 ms
+  // under a load of 54 on 15 cores).
+  bool ReadWhole(CProgressShare& whole) {
+    for (int i = 0; i < 300; ++i, Sleep(10))
+      if (block.ReadObject(whole)) return true;
+    return false;
+  }
   // Reads the published figure until it equals `expected` or 3 s have passed.
   int64_t WaitForWhole(int64_t expected) {
     CProgressShare whole(L"wholeProg");
-    for (int i = 0; i < 300 && !block.ReadObject(whole); ++i) Sleep(10);
+    ReadWhole(whole);
     for (int i = 0; i < 300 && whole.GetPosition() != expected; ++i) Sleep(10);
     return whole.GetPosition();
   }
@@ -66,8 +74,7 @@ TEST_F(Build, PublishesTheRunningOperationsShare) {
   AddOp(2, 500, 2000);
   record.StartProgress(4, &block);
   CProgressShare whole(L"wholeProg");
-  Sleep(100);
-  ASSERT_TRUE(block.ReadObject(whole));
+  ASSERT_TRUE(ReadWhole(whole));
   EXPECT_EQ(whole.GetTotal(), 1000);
   EXPECT_EQ(whole.GetMode(), 1u);
   Sleep(500);
