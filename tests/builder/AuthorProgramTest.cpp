@@ -262,38 +262,59 @@ TEST(AuthorProgram, ScriptsAndCcStreamsMatchTheirGoldenFiles) {
   }
 }
 
-TEST(AuthorProgram, AScriptThatCannotBeWrittenStartsNoWorker) {
-  // A chapter button that shows a menu instead of playing its clip, and a root page
-  // whose button plays a clip: the title-set and the video-manager script fail.
-  disc::Disc chapter = MenuDisc(1, 1, 2, 2);
-  chapter.pages[1].buttons[1].showMenu = 1;
-  disc::Disc root;
-  root.menuSound = L"C:\\Apps\\defs.dat";
+TEST(AuthorProgram, DescriptionsAWorkerWouldRefuseAreRefusedBeforeAnyWorker) {
+  // Each of these used to fail only once encoding had begun (Lorim, Tessel) or after
+  // the title sets were built (the video manager's script).
+  disc::Disc chapterShowsMenu = MenuDisc(1, 1, 2, 2);
+  chapterShowsMenu.pages[1].buttons[1].showMenu = 1;
+  disc::Disc rootPlaysClip;
+  rootPlaysClip.menuSound = L"C:\\Apps\\defs.dat";
   disc::Page page;
   page.mid = 1;
   page.refClipId = 7;
   page.buttons = disc::Row(1, 0, 100, 100, 100);
-  root.pages.push_back(page);
+  rootPlaysClip.pages.push_back(page);
+  disc::Disc manyChapters = MenuDisc(1, 1, 2, 2);
+  manyChapters.pages[1].buttons = disc::Row(37, 0, 300, 15, 15);
+  for (auto& b : manyChapters.pages[1].buttons) b.start = 0;
+  // Two linked root pages: page 1 gets a next-page button, so 36 clip buttons are one
+  // too many there, while page 2's 35 plus its previous-page button fit.
+  disc::Disc linkedPages = MenuDisc(2, 1, 2, 2);
+  linkedPages.pages[0].buttons = disc::Row(36, 0, 100, 15, 15);
+  for (auto& b : linkedPages.pages[0].buttons) b.showMenu = 101;
+  linkedPages.pages[1].buttons = disc::Row(35, 0, 100, 15, 15);
+  for (auto& b : linkedPages.pages[1].buttons) b.showMenu = 102;
+  disc::Disc lateChapter = MenuDisc(1, 1, 2, 2);
+  lateChapter.pages[1].buttons[2].start = (100LL * 3600) * kSecond;
   const struct {
     const char* name;
     disc::Disc disc;
-    DWORD code;
-    const char* line;
+    const char* sentence;
   } cases[] = {
-      {"title set", chapter, 0x80040211, "CBuilderJobVTS::WriteScript - failed to write the script of menu 101"},
-      {"video manager", root, 0x80040211, "CBuilderJobVMGM::WriteScript - failed to write the video manager's script"},
+      {"a chapter button that shows a menu", chapterShowsMenu, "button 1 of menu 101, a chapter menu, plays no clip"},
+      {"a root page's button that plays a clip", rootPlaysClip,
+       "button 0 of menu 1, a page of the root menu, plays clip 7; a root page's buttons open a title's chapter menu"},
+      {"37 buttons on a chapter page", manyChapters, "menu 101 has 37 buttons in button group 0, a menu holds at most 36"},
+      {"36 buttons and a page link on a root page", linkedPages,
+       "menu 1 has 36 buttons and 1 page link in button group 0, a menu holds at most 36"},
+      {"a chapter start beyond 99:59:59", lateChapter,
+       "button 2 of menu 101 starts its chapter at 100:00:00, beyond 99:59:59"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    bkit::WorkerFolder folder(L"script_fails", true);
+    bkit::WorkerFolder folder(L"refused_up_front", true);
+    const std::wstring out = orvtest::MakeScratchDir(L"refused_up_front_out");
     bkit::TestBuild build;
+    build.record.SetOutputFolder(out.c_str());
     build.record.SetDVDDescription(disc::Xml(c.disc).c_str());
     ASSERT_TRUE(build.WriteRecord());
     bkit::Run run = bkit::RunAndWait(folder.BuilderExe(), build.Name());
-    EXPECT_EQ(run.exitCode, c.code);
-    EXPECT_TRUE(bkit::HasLine(bkit::LogLines(L"builder", run.pid), c.line)) << c.line;
+    EXPECT_EQ(run.exitCode, 0x80004005u);
+    const std::string line = std::string("CDefAuthorMgr::Initialize - invalid authoring info: ") + c.sentence;
+    EXPECT_TRUE(bkit::HasLine(bkit::LogLines(L"builder", run.pid), line)) << line;
     Sleep(200);
     EXPECT_TRUE(folder.RecordFiles().empty()) << "a worker was started";
+    EXPECT_TRUE(FilesLike(out, L"*").size() <= 2) << "a file was written into the output folder";  // "." and ".."
   }
 }
 

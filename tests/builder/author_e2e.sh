@@ -6,6 +6,7 @@ set -euo pipefail
 : "${ORV_BIN:?}" "${ORV_TEST_BIN:?}" "${ORV_NATIVE_BIN:?}" "${ORV_WINE:?}" "${ORV_TEST_TMP:?}"
 export WINEDEBUG=-all
 FAILURES=0
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
 for program in builder.exe Ambrel.exe Lorim.exe Tessel.exe defs.dat; do
   if [ ! -e "$ORV_BIN/$program" ]; then
@@ -14,18 +15,6 @@ for program in builder.exe Ambrel.exe Lorim.exe Tessel.exe defs.dat; do
   fi
 done
 [ -x "$ORV_NATIVE_BIN/dvdcheck" ] || { echo "skipped: no dvdcheck"; exit 77; }
-
-winpath() { printf 'Z:%s' "$(printf '%s' "$1" | sed 's|/|\\|g')"; }
-
-# clip FILE 4:3|16:9 SECONDS FREQUENCY: H.264 and AAC in MP4, as a camera or an editor
-# would hand them over.
-clip() {
-  local size=640x480
-  [ "$2" = 16:9 ] && size=1280x720
-  ffmpeg -hide_banner -loglevel error -f lavfi -i "testsrc=size=$size:rate=25" \
-    -f lavfi -i "sine=frequency=$4:sample_rate=48000" -t "$3" \
-    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 128k -y "$1"
-}
 
 # The pages' clip buttons lie in a row across the frame at rows 160 to 280: one
 # button at columns 260 to 460, two at 106 to 306 and 412 to 612.

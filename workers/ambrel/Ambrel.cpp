@@ -48,9 +48,20 @@ std::string Ambrel::ToAnsi(const wchar_t* text) {
   return out;
 }
 
+std::string Ambrel::ToUtf8(const wchar_t* text) {
+  if (!text || !*text) return std::string();
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return std::string();
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], n, nullptr, nullptr);
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
+}
+
 std::string Ambrel::ElementName(const CAmbrelOptList& element) {
   if (element.kind == CAmbrelOptList::kKindFile) return CUnProtocol::Instance().RegisterFile(element.GetPath());
-  return ToAnsi(element.GetPath());
+  // The library's own file protocol takes UTF-8, so any folder name reaches it whole.
+  return ToUtf8(element.GetPath());
 }
 
 bool Ambrel::AppendOptionArgs(std::vector<std::string>& args, const CAmbrelOptList& element) {

@@ -713,5 +713,5 @@ int WriteVmgIfoFiles(const AuthorState& state, const ProgramChain* fpc, MenuSet&
   }
   WriteVmgiMat(image.bytes.data(), layout);
   memcpy(&image.bytes[0x400], fpTable.bytes().data(), fpTable.size());
-  return WriteTwice(videoTs + "/VIDEO_TS.IFO", videoTs + "/VIDEO_TS.BUP", image.bytes);
+  return WriteTwice(videoTs + "\\VIDEO_TS.IFO", videoTs + "\\VIDEO_TS.BUP", image.bytes);
 }

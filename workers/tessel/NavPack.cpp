@@ -10,6 +10,7 @@
 
 #include "BackErrors.h"
 #include "ByteCursor.h"
+#include "StreamName.h"
 #include "DvdTime.h"
 #include "VobWriter.h"
 
@@ -304,7 +305,7 @@ class VobPatcher : public NavPackSink {
     if (vobu.fileNumber != number_) {
       Close();
       name_ = VobFileName(domain_.baseName, domain_.mode, vobu.fileNumber);
-      fd_ = _open(name_.c_str(), _O_WRONLY | _O_BINARY);
+      fd_ = _wopen(Utf8ToWide(name_).c_str(), _O_WRONLY | _O_BINARY);
       if (fd_ < 0) {
         ReportError(kErrVobReopen, "%s, %s", name_.c_str(), strerror(errno));
         return kErrVobReopen;

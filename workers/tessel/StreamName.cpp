@@ -85,6 +85,14 @@ void StreamFile::Close() {
   owned_ = false;
 }
 
+std::string WindowsFolder(const std::string& folder) {
+  std::string out = folder;
+  for (char& ch : out)
+    if (ch == '/') ch = '\\';
+  while (out.size() > 1 && out.back() == '\\') out.pop_back();
+  return out;
+}
+
 std::wstring Utf8ToWide(const std::string& text) {
   if (text.empty()) return std::wstring();
   int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0);

@@ -24,6 +24,8 @@ enum TesselAddedError {
   kErrNestingDepth = 163,     // S: elements nested deeper than the open-element stack (depth)
   kErrIfLayout = 164,         // compile: an if-layout that does not settle (passes)
   kErrCommandNumber = 165,    // parse: a command number outside its field (what.value)
+  kWarnCellPastEnd = 166,     // W: a cell starts after the end of its vob, so on its last
+                              //    VOBU (cell, file, chain, start s, end s)
 };
 
 // Logs the numbered error; the details are formatted from `details` and the arguments.

@@ -291,3 +291,38 @@ TEST(CellAssign, ScriptCellsBecomeNumberedSourceCells) {
   EXPECT_EQ(chain.vobs[0].cells[2].firstSourceCell, 3);
   EXPECT_EQ(chain.vobs[0].cells[2].endSourceCell, 4);
 }
+
+TEST(CellAssign, AChapterAfterTheEndOfItsStreamIsWarnedOfAndStartsOnTheLastVobu) {
+  const SourceVob shape = MakeVob(10, {0});
+  const int64_t length = shape.vobus.back().end - shape.vobus.front().start;
+  const struct {
+    int64_t start;
+    bool warned;
+  } cases[] = {{length / 2, false}, {length, false}, {length + 1, true}, {100 * length, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.start);
+    tesseltest::ErrorCapture errors;
+    DomainAttributes domain;
+    auto src = std::make_unique<SourceVob>();
+    *src = shape;
+    for (VobuEntry& e : src->vobus) e.cellId = 0;
+    ProgramChain chain;
+    VobSegment seg;
+    seg.source = src.get();
+    seg.fileName = "title.vob";
+    CellDef head, late;
+    head.start = 0, head.end = k.start, head.mark = 1;
+    late.start = k.start, late.end = kEndOfVob, late.mark = 1;
+    seg.cells.push_back(std::move(head));
+    seg.cells.push_back(std::move(late));
+    chain.vobs.push_back(std::move(seg));
+    domain.chains.push_back(&chain);
+    domain.sources.push_back(std::move(src));
+    ASSERT_EQ(AssignCells(domain), 0);
+    const bool warned = errors.Joined().find("Tessel - detected 166 (2, title.vob, 1, ") != std::string::npos;
+    EXPECT_EQ(warned, k.warned) << errors.Joined();
+    if (k.warned) {
+      EXPECT_EQ(chain.vobs[0].cells[1].firstVobu, 9);
+    }
+  }
+}
