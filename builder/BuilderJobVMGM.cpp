@@ -158,7 +158,8 @@ HRESULT CBuilderJobVMGM::ExecuteHeadTask() {
     return kWorkerNotStarted;
   }
   HANDLE process = command->GetProcess();
-  AddObject(process, name.c_str(), reinterpret_cast<JobTag>(static_cast<CWorkerCmd*>(command.release())), false);
+  AddObject(process, name.c_str(), reinterpret_cast<JobTag>(static_cast<CWorkerCmd*>(command.release())), false,
+            true);
   return 0;
 }
 

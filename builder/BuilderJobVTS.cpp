@@ -80,7 +80,7 @@ HRESULT CBuilderJobVTS::Run() {
     output.RemoveTitleSet(number, tessel->GetProcess());
     return kWorkerNotStarted;
   }
-  AddObject(menu->GetProcess(), L"VTS:Menu", m_first + 1, false);
+  AddObject(menu->GetProcess(), L"VTS:Menu", m_first + 1, false, true);
 
   std::unique_ptr<CAmbrelCmd> title = ExecuteTitleAmbrel(titlePipe.DupWriteEnd());
   if (!title) {
@@ -88,7 +88,7 @@ HRESULT CBuilderJobVTS::Run() {
     output.RemoveTitleSet(number, tessel->GetProcess());
     return kWorkerNotStarted;
   }
-  AddObject(title->GetProcess(), L"VTS:Title", 0, false);
+  AddObject(title->GetProcess(), L"VTS:Title", 0, false, true);
 
   HRESULT result = MonitorTransaction(L"VTS");
   const bool stop = m_ctx.record.IsStopRequested();

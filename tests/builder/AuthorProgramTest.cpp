@@ -357,15 +357,21 @@ TEST(AuthorProgram, StopDuringATitleCancelsTheBuildAndLeavesNoHalfWrittenFiles) 
     const wchar_t* titleItem;  // the Ambrel run of the first title
     int32_t titleOp;
     int streams;
+    const char* ambrel;  // what that encode does once it has written a little
+    const char* line;    // what Builder logs about it
   } cases[] = {
-      {"with menus", true, L"ambrel_0_1", 1, 2},
-      {"without menus", false, L"ambrel_0_0", 0, 1},
+      {"with menus", true, L"ambrel_0_1", 1, 2, "waitstop 0x80004004",
+       "'VTS:VTS:Title' ended by itself with 0x80004004"},
+      {"without menus", false, L"ambrel_0_0", 0, 1, "waitstop 0x80004004",
+       "'VTS:VTS:Title' ended by itself with 0x80004004"},
+      {"an encode that ignores the stop word", false, L"ambrel_0_0", 0, 1, "hang",
+       "terminating 'VTS:VTS:Title', still running after the grace"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bkit::WorkerFolder folder(L"cancel", true);
     ControlWorkers(folder);
-    folder.Control(L"Ambrel", "write $out 1000\nwaitstop 0x80004004\n", c.titleItem);
+    folder.Control(L"Ambrel", std::string("write $out 1000\n") + c.ambrel + "\n", c.titleItem);
     // Tessel writes part of the title set, then waits for its streams.
     std::string tessel = "file $dest\\VIDEO_TS\\VTS_01_0.IFO 2048\nfile $dest\\VIDEO_TS\\VTS_01_1.VOB 4096\n";
     for (int i = 0; i < c.streams; ++i) tessel += "read $s" + std::to_string(i) + "\n";
@@ -388,8 +394,12 @@ TEST(AuthorProgram, StopDuringATitleCancelsTheBuildAndLeavesNoHalfWrittenFiles) 
     };
     bkit::Run run = watch.Run(build, folder.BuilderExe());
     EXPECT_EQ(run.exitCode, 0x80004004u);
-    // The title encode was running when the stop came (it ends itself or is ended).
-    EXPECT_TRUE(folder.Read(L"Ambrel", c.titleItem).Has("did"));
+    // The title encode was running when the stop came: it ended itself with its own
+    // code within the grace, or was terminated after it.
+    bkit::WorkerRecord title = folder.Read(L"Ambrel", c.titleItem);
+    EXPECT_TRUE(title.Has("did"));
+    EXPECT_EQ(title.Get("exit"), std::string(c.ambrel) == "hang" ? "" : "0x80004004");
+    EXPECT_TRUE(bkit::HasLine(bkit::LogLines(L"builder", run.pid), c.line)) << c.line;
     // The second title set was never started.
     EXPECT_FALSE(folder.Read(L"Tessel", c.menus ? L"tessel_2" : L"tessel_1").exists);
     ExpectNoWorkerLeft(folder);

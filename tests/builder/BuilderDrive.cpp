@@ -13,7 +13,7 @@
 // that any folder name reaches the program whole, whatever the shell's locale. Lines printed: "ops <op>..." (the current
 // operations in the order seen), "op<n> <caption>|<total>|<last position>",
 // "whole <total> <position>", "left <n>" (workers of the build still running after it
-// ended), "elapsed_ms <n>" (builder.exe's run) and last "exit 0x%08X". The program's own exit code is 0 when the build
+// ended), "elapsed_ms <n>" (builder.exe's run), "builder_pid <n>" (for its log lines) and last "exit 0x%08X". The program's own exit code is 0 when the build
 // ended as expected (0, 0x80004004 with "stop", a failure code with "fail") and no worker was left, else 1.
 #include <windows.h>
 
@@ -235,6 +235,7 @@ int wmain(int argc, wchar_t** argv) {
   CProgressShare whole(L"wholeProg");
   if (block.ReadObject(whole)) printf("whole %lld %lld\n", (long long)whole.GetTotal(), (long long)whole.GetPosition());
   printf("elapsed_ms %llu\n", (unsigned long long)elapsed);
+  printf("builder_pid %lu\n", (unsigned long)pi.dwProcessId);
   Sleep(500);  // a terminated worker may take a moment to be gone
   int left = WorkersLeft(pi.dwProcessId);
   printf("left %d\n", left);

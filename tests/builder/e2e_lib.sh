@@ -7,13 +7,15 @@ winpath() { printf 'Z:%s' "$(printf '%s' "$1" | sed 's|/|\\|g')"; }
 # takes a folder in, so that no name depends on the shell's or Wine's locale.
 hexarg() { printf 'hex:%s' "$(printf '%s' "$1" | od -An -tx1 | tr -d ' \n')"; }
 
-# clip FILE 4:3|16:9 SECONDS FREQUENCY: H.264 and AAC in MP4, as a camera or an editor
-# would hand them over.
+# clip FILE 4:3|16:9 SECONDS FREQUENCY [noisy]: H.264 and AAC in MP4, as a camera or an
+# editor would hand them over. A noisy clip is large (about 3 MB a second), as a camera's
+# are, so that its encode reads the file for as long as it runs.
 clip() {
-  local size=640x480
+  local size=640x480 filter=()
   [ "$2" = 16:9 ] && size=1280x720
+  [ "${5:-}" = noisy ] && filter=(-vf noise=alls=30:allf=t)
   ffmpeg -hide_banner -loglevel error -f lavfi -i "testsrc=size=$size:rate=25" \
-    -f lavfi -i "sine=frequency=$4:sample_rate=48000" -t "$3" \
+    -f lavfi -i "sine=frequency=$4:sample_rate=48000" -t "$3" "${filter[@]}" \
     -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 128k -y "$1"
 }
 

@@ -103,7 +103,9 @@ void CUnProtocol::LogFileOf(HANDLE file) const {
 bool CUnProtocol::StopRequested() const { return build_ && build_->IsStopRequested(); }
 
 void CUnProtocol::EndIfStopped() {
-  if (StopRequested()) exit_(kCancelled);
+  if (!StopRequested()) return;
+  LogMsgA("CUnProtocol - stop requested, Ambrel ends with 0x%08X\n", kCancelled);
+  exit_(kCancelled);
 }
 
 HANDLE CUnProtocol::OpenFile(const char* name, int) {

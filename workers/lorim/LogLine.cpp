@@ -15,27 +15,16 @@ std::string& PendingLine() {
 
 void LogVPrintf(const char* format, va_list args) {
   if (!format) return;
-  va_list probe;
-  va_copy(probe, args);
-  int full = _vscprintf(format, probe);
-  va_end(probe);
-  if (full <= 0) return;  // a failed formatting or an empty piece adds nothing
-
-  std::string piece((size_t)full + 1, '\0');
-  int n = _vsnprintf(&piece[0], piece.size(), format, args);
-  if (n <= 0) return;
-  piece.resize((size_t)n < piece.size() ? (size_t)n : piece.size() - 1);
-
-  // A piece too long for the formatting buffer is cut to fit rather than lost; it keeps
-  // its line end so that the line still goes out.
-  if (piece.size() > (size_t)kLogPieceBuffer - 1) {
-    bool endsLine = piece.back() == '\n';
-    piece.resize(kLogPieceBuffer - 1);
-    if (endsLine) piece.back() = '\n';
-  }
+  char piece[kLogPieceBuffer];
+  piece[0] = 0;
+  // A failed formatting, an empty piece and a piece that does not fit the buffer with its
+  // NUL (2048 characters or more) add nothing; callers that must be heard keep theirs
+  // shorter (Tessel cuts its details).
+  int n = _vsnprintf(piece, sizeof(piece), format, args);
+  if (n <= 0 || n >= (int)sizeof(piece)) return;
 
   std::string& line = PendingLine();
-  line += piece;
+  line.append(piece, (size_t)n);
   if (line.back() == '\n') {
     LogMsgRawA(line.c_str());
     line.clear();

@@ -120,6 +120,7 @@ struct AudioStream {
 struct SubpictureStream {
   int langKind = 0;
   char lang[2] = {0, 0};
+  char lastReportedLang[2] = {0, 0};  // last conflicting language reported
   uint8_t modes[kDisplayModes] = {};  // 0x80 + substream, 0 unset
 };
 

@@ -118,7 +118,7 @@ int RemoveTitleSetFiles(const std::string& videoTs, int number) {
 
 }  // namespace
 
-int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
+int AuthorTitleset(AuthorState& state, MenuSet& menus, PgcList& titles) {
   const std::string dest = WindowsFolder(state.dest);
   MakeFolder(dest);
   MakeFolder(dest + "\\VIDEO_TS");
@@ -154,7 +154,7 @@ int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
   return FixDomain(state, ta, base, kImportTitles);
 }
 
-int TesselBuildVideoManager(AuthorState& state, ProgramChain* fpc, MenuSet& menus) {
+int AuthorVmgm(AuthorState& state, ProgramChain* fpc, MenuSet& menus) {
   const std::string dest = WindowsFolder(state.dest);
   const std::string videoTs = dest + "\\VIDEO_TS";
   MakeFolder(dest);
