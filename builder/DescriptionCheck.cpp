@@ -6,12 +6,13 @@
 #include <set>
 #include <vector>
 
+#include "CcStreamLayout.h"
 #include "DVDInfo.h"
 
 namespace {
 
-// A DVD menu highlights at most 36 buttons (Lorim and Tessel refuse a 37th).
-const size_t kMaxMenuButtons = 36;
+// Lorim and Tessel refuse a 37th button.
+const size_t kMaxMenuButtons = (size_t)kCcMaxButtons;
 // The script writes chapter starts as hh:mm:ss with two hour digits.
 const int64_t kLastChapterSecond = 99 * 3600 + 59 * 60 + 59;
 const int64_t kTicksPerSecond = 10000000;

@@ -53,13 +53,13 @@ struct IsoEntry {
 
 void WriteIsoDirectory(uint8_t* at, uint32_t bytes, const std::vector<IsoEntry>& entries, const DiscTime& t,
                        bool& ok) {
-  CByteWriter w(at, bytes);
+  ByteWriter w(at, bytes);
   for (const IsoEntry& e : entries) {
     size_t n = iso::DirRecordLength(e.id.size());
-    if (w.Offset() % kSector + n > kSector) w.Seek((w.Offset() / kSector + 1) * kSector);
+    if (w.pos() % kSector + n > kSector) w.Seek((w.pos() / kSector + 1) * kSector);
     iso::DirRecord(w, e.id, e.extent, e.length, e.directory, t);
   }
-  ok = ok && w.Ok();
+  ok = ok && w.ok();
 }
 
 struct UdfNode {
@@ -90,7 +90,7 @@ void WriteFid(uint8_t* dirData, uint32_t dirBytes, uint32_t firstBlock, uint32_t
               bool parentEntry, std::vector<uint8_t>& scratch, bool& ok) {
   size_t len = FidLength(target, parentEntry);
   scratch.assign(len, 0);
-  CByteWriter w(scratch.data(), scratch.size());
+  ByteWriter w(scratch.data(), scratch.size());
   w.Seek(16);
   w.LE16(1);  // file version
   uint8_t characteristics = 0;
@@ -102,14 +102,14 @@ void WriteFid(uint8_t* dirData, uint32_t dirBytes, uint32_t firstBlock, uint32_t
   udf::LongAd(w, kSector, target.feBlock);
   w.LE16(0);  // no implementation use
   w.Bytes(fi.data(), fi.size());
-  ok = ok && w.Ok() && offset + len <= dirBytes;
+  ok = ok && w.ok() && offset + len <= dirBytes;
   if (!ok) return;
   udf::FinishTag(scratch.data(), len, udf::kFileIdentifier, firstBlock + offset / kSector);
   memcpy(dirData + offset, scratch.data(), len);
 }
 
 void WriteFileEntry(uint8_t* at, const UdfNode& n, const DiscTime& t, bool& ok) {
-  CByteWriter w(at, kSector);
+  ByteWriter w(at, kSector);
   w.Seek(16);
   // ICB tag: strategy 4, one entry, file type 4 (directory) or 5 (file), short ADs.
   w.LE32(0);
@@ -149,8 +149,8 @@ void WriteFileEntry(uint8_t* at, const UdfNode& n, const DiscTime& t, bool& ok) 
     block += SectorsFor(len);
     left -= len;
   }
-  ok = ok && w.Ok();
-  if (ok) udf::FinishTag(at, w.Offset(), udf::kFileEntry, n.feBlock);
+  ok = ok && w.ok();
+  if (ok) udf::FinishTag(at, w.pos(), udf::kFileEntry, n.feBlock);
 }
 
 }  // namespace
@@ -278,7 +278,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
   m_head.assign(size_t(dataStart) * kSector, 0);
   auto at = [this](uint32_t s) { return m_head.data() + size_t(s) * kSector; };
   bool ok = true;
-  auto check = [&ok](const CByteWriter& w) { ok = ok && w.Ok(); };
+  auto check = [&ok](const ByteWriter& w) { ok = ok && w.ok(); };
 
   std::wstring label = options.label;
   iso::Volume vol;
@@ -293,23 +293,23 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
   vol.rootLength = rootBytes;
   vol.time = t;
   {
-    CByteWriter w(at(kIsoPrimary), kSector);
+    ByteWriter w(at(kIsoPrimary), kSector);
     iso::PrimaryDescriptor(w, vol);
     check(w);
   }
   {
-    CByteWriter w(at(kIsoTerminator), kSector);
+    ByteWriter w(at(kIsoTerminator), kSector);
     iso::Terminator(w);
     check(w);
   }
   const char* recognition[] = {"BEA01", "NSR02", "TEA01"};
   for (int i = 0; i < 3; ++i) {
-    CByteWriter w(at(kExtendedArea + i), kSector);
+    ByteWriter w(at(kExtendedArea + i), kSector);
     iso::RecognitionDescriptor(w, recognition[i]);
     check(w);
   }
   for (bool big : {false, true}) {
-    CByteWriter w(at(big ? pathM : pathL), ptSectors * kSector);
+    ByteWriter w(at(big ? pathM : pathL), ptSectors * kSector);
     iso::PathRecord(w, big, std::string(1, '\0'), rootSector, 1);
     iso::PathRecord(w, big, "AUDIO_TS", atsSector, 1);
     iso::PathRecord(w, big, "VIDEO_TS", vtsSector, 1);
@@ -330,7 +330,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
   for (uint32_t seq : {kMainSequence, kReserveSequence}) {
     uint32_t s = seq;
     {  // primary volume descriptor
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(0);  // sequence number
       w.LE32(0);  // primary volume descriptor number
@@ -357,7 +357,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       ++s;
     }
     {  // implementation use volume descriptor with the logical volume information
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(1);
       udf::EntityId(w, "*UDF LV Info", udf::Suffix::kUdf);
@@ -371,7 +371,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       ++s;
     }
     {  // partition descriptor
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(2);
       w.LE16(1);  // allocated
@@ -389,7 +389,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       ++s;
     }
     {  // logical volume descriptor with one type-1 partition map
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(3);
       udf::OstaCharSet(w);
@@ -408,22 +408,22 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       w.LE16(1);  // volume sequence number
       w.LE16(0);  // partition number
       check(w);
-      if (ok) udf::FinishTag(at(s), w.Offset(), udf::kLogicalVolume, s);
+      if (ok) udf::FinishTag(at(s), w.pos(), udf::kLogicalVolume, s);
       ++s;
     }
     {  // unallocated space: none
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(4);
       w.LE32(0);
       check(w);
-      if (ok) udf::FinishTag(at(s), w.Offset(), udf::kUnallocatedSpace, s);
+      if (ok) udf::FinishTag(at(s), w.pos(), udf::kUnallocatedSpace, s);
       ++s;
     }
     udf::FinishTag(at(s), 512, udf::kTerminating, s);
   }
   {  // integrity: the volume is closed
-    CByteWriter w(at(kIntegrity), kSector);
+    ByteWriter w(at(kIntegrity), kSector);
     w.Seek(16);
     udf::Timestamp(w, t);
     w.LE32(1);  // close
@@ -442,11 +442,11 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
     w.LE16(udf::kRevision);
     w.LE16(udf::kRevision);
     check(w);
-    if (ok) udf::FinishTag(at(kIntegrity), w.Offset(), udf::kIntegrity, kIntegrity);
+    if (ok) udf::FinishTag(at(kIntegrity), w.pos(), udf::kIntegrity, kIntegrity);
     udf::FinishTag(at(kIntegrity + 1), 512, udf::kTerminating, kIntegrity + 1);
   }
   auto anchor = [&](uint8_t* p, uint32_t location) {
-    CByteWriter w(p, kSector);
+    ByteWriter w(p, kSector);
     w.Seek(16);
     w.LE32(kSequenceSectors * kSector);
     w.LE32(kMainSequence);
@@ -460,7 +460,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
   // ---- the partition: file set, directories, file entries ----
   auto pblock = [&](uint32_t b) { return at(kPartitionStart + b); };
   {
-    CByteWriter w(pblock(0), kSector);
+    ByteWriter w(pblock(0), kSector);
     w.Seek(16);
     udf::Timestamp(w, t);
     w.LE16(3);

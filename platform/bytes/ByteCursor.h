@@ -1,7 +1,8 @@
-// Checked byte cursors for the on-disc layouts Tessel reads and writes (navigation packs,
-// information-file tables, button records). Every field access checks the remaining room;
-// an access that does not fit marks the cursor failed and changes nothing, so a caller
-// tests ok() once after a run of fields instead of guarding each one.
+// Checked byte cursors for every byte layout of the system: navigation packs, information
+// files, button records, CC streams, disc-image descriptors. Every field access checks the
+// room left; an access that does not fit marks the cursor failed for good and changes
+// nothing, so a caller tests ok() once after a run of fields instead of guarding each one.
+// U16 and U32 are big-endian (the DVD formats); the LE and Both forms say their order.
 #pragma once
 
 #include <stddef.h>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// The two big-endian helpers every multi-byte field goes through.
+// The two big-endian helpers every multi-byte field outside a cursor goes through.
 inline void StoreBe16(uint8_t* p, uint32_t v) {
   p[0] = (uint8_t)(v >> 8);
   p[1] = (uint8_t)v;
@@ -26,7 +27,7 @@ inline uint32_t LoadBe32(const uint8_t* p) {
   return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
 }
 
-// Writes into a fixed area (a pack, a sector) at a movable position.
+// Writes into a fixed area (a pack, a sector, a record) at a movable position.
 class ByteWriter {
  public:
   ByteWriter(uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -34,13 +35,26 @@ class ByteWriter {
   bool ok() const { return ok_; }
   size_t pos() const { return pos_; }
   size_t size() const { return size_; }
+  // Bytes the fields asked for so far, those that did not fit included: how large the
+  // layout would have been.
+  size_t needed() const { return needed_; }
   // Moves the position; a position past the end fails the cursor.
   ByteWriter& Seek(size_t pos);
   ByteWriter& U8(uint32_t v);
   ByteWriter& U16(uint32_t v);
   ByteWriter& U32(uint32_t v);
+  ByteWriter& LE16(uint32_t v);
+  ByteWriter& LE32(uint32_t v);
+  ByteWriter& LE64(uint64_t v);
+  // Little-endian, then big-endian, as ISO 9660 wants its numbers.
+  ByteWriter& Both16(uint32_t v);
+  ByteWriter& Both32(uint32_t v);
   ByteWriter& Bytes(const void* src, size_t n);
   ByteWriter& Fill(uint8_t v, size_t n);
+  // A text and its terminating NUL.
+  ByteWriter& CString(const std::string& text);
+  // A text in a fixed field, cut to the field and padded with `pad`.
+  ByteWriter& Text(const std::string& text, size_t field, char pad);
 
  private:
   uint8_t* Room(size_t n);
@@ -48,6 +62,7 @@ class ByteWriter {
   uint8_t* data_;
   size_t size_;
   size_t pos_ = 0;
+  size_t needed_ = 0;
   bool ok_ = true;
 };
 
@@ -65,6 +80,8 @@ class TableWriter {
   TableWriter& U8(uint32_t v);
   TableWriter& U16(uint32_t v);
   TableWriter& U32(uint32_t v);
+  TableWriter& LE16(uint32_t v);
+  TableWriter& LE32(uint32_t v);
   TableWriter& Bytes(const void* src, size_t n);
   TableWriter& Zeros(size_t n);
   // Appends another table's bytes.
@@ -90,17 +107,23 @@ class ByteReader {
 
   bool ok() const { return ok_; }
   size_t pos() const { return pos_; }
+  size_t size() const { return size_; }
   size_t remaining() const { return ok_ ? size_ - pos_ : 0; }
   ByteReader& Seek(size_t pos);
   ByteReader& Skip(size_t n);
   uint32_t U8();
   uint32_t U16();
   uint32_t U32();
+  uint32_t LE16();
+  uint32_t LE32();
+  uint64_t LE64();
   // A NUL-terminated text of at most maxLength characters; the terminator must lie within
   // the data, or the cursor fails.
   std::string CString(size_t maxLength);
   // n bytes copied out; fails (copies nothing) when fewer remain.
   bool Bytes(void* dst, size_t n);
+  // The next n bytes are the text (no NUL); they are passed over either way.
+  bool Matches(const char* text, size_t n);
 
  private:
   const uint8_t* Take(size_t n);
