@@ -13,6 +13,7 @@
 #include "DVDInfo.h"
 #include "Nollex.h"
 #include "PipeBuilder.h"
+#include "DvdCodes.h"
 
 namespace {
 
@@ -106,8 +107,7 @@ void LorimArgCC::SetMenuInfo(uint32_t videoSystem, const CDVDMenuInfo& menu, siz
   const uint32_t colourB = (menu.hltColor & 0x00FFFFFF) | 0xFF000000;
 
   int height = 0;
-  if (videoSystem == 1) height = 480;
-  else if (videoSystem == 2) height = 576;
+  if (videoSystem == kDvdNtsc || videoSystem == kDvdPal) height = DvdFrameHeight(videoSystem);
   else {
     LogMsgW(L"LorimArgCC::SetMenuInfo - unknown video format, %d\n", (int)videoSystem);
     return;

@@ -5,6 +5,7 @@
 #include "BuilderShare.h"
 #include "Nollex.h"
 #include "ProgressShare.h"
+#include "WideText.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ HANDLE Handle(AmbrelURLContext* h) { return static_cast<HANDLE>(h->priv_data); }
 
 void EndProcess(UINT code) { ExitProcess(code); }
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? (size_t)n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &out[0], n, nullptr, nullptr);
-  return out;
-}
+std::string Utf8(const std::wstring& text) { return WideToUtf8(text); }
 void Wait(DWORD ms) { Sleep(ms); }
 
 }  // namespace

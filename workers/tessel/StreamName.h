@@ -44,7 +44,5 @@ class StreamFile {
 // Tessel joins under it, and names in its messages, use one separator style.
 std::string WindowsFolder(const std::string& folder);
 
-// UTF-8 <-> UTF-16 for paths and messages.
-std::wstring Utf8ToWide(const std::string& text);
-std::string WideToUtf8(const std::wstring& text);
-std::string WideToUtf8(const wchar_t* text, size_t length);
+// UTF-8 <-> UTF-16 for paths and messages: Utf8ToWide, WideToUtf8.
+#include "WideText.h"

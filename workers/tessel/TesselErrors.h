@@ -11,10 +11,9 @@
 #include <functional>
 #include <string>
 
-const uint32_t kTesselFailure = 0x80040271;
-const uint32_t kTesselNoWords = 0x80040200;
-const uint32_t kTesselNoBlock = 0x80040202;
-const uint32_t kTesselNoItem = 0x80040203;
+#include "WorkerExit.h"
+
+const uint32_t kTesselFailure = kWorkerFailure;
 
 // Codes this program adds to the numbered list, for inputs that must be refused.
 enum TesselAddedError {
