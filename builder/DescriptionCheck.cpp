@@ -8,6 +8,7 @@
 
 #include "CcStreamLayout.h"
 #include "DVDInfo.h"
+#include "MenuChain.h"
 
 namespace {
 
@@ -131,12 +132,7 @@ bool CheckDescription(const CDVDInfo& info, bool withMenus, std::wstring& proble
     }
   }
 
-  const CDVDMenuInfo* root = nullptr;
-  for (const CDVDMenuInfo& menu : info.menus)
-    if (menu.parentId == -1 && menu.leftId == -1) {
-      root = &menu;
-      break;
-    }
+  const CDVDMenuInfo* root = menuchain::FindRootMenu(info);
   if (!root) {
     problem = L"no root menu (a menu without parent and left neighbour)";
     return false;
