@@ -172,10 +172,16 @@ std::wstring ItemOf(const std::wstring& recordFile) {
   return recordFile.substr(a + 1, b - a - 1);
 }
 
-bool ProcessGone(DWORD pid) {
-  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+// The stand-in `exe` that had the id is gone. Under load the system hands a freed id to
+// the next process soon, so a live process of that id that runs another program counts
+// as gone too.
+bool ProcessGone(DWORD pid, const std::wstring& exe) {
+  HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!h) return true;
-  bool gone = WaitForSingleObject(h, 3000) == WAIT_OBJECT_0;
+  wchar_t image[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  bool same = QueryFullProcessImageNameW(h, 0, image, &size) && _wcsicmp(image, exe.c_str()) == 0;
+  bool gone = !same || WaitForSingleObject(h, 3000) == WAIT_OBJECT_0;
   CloseHandle(h);
   return gone;
 }
@@ -185,7 +191,8 @@ void ExpectNoWorkerLeft(const bkit::WorkerFolder& folder) {
   for (const std::wstring& rec : folder.RecordFiles()) {
     std::wstring worker = rec.substr(0, rec.find(L'.'));
     bkit::WorkerRecord r = folder.Read(worker, ItemOf(rec));
-    EXPECT_TRUE(ProcessGone((DWORD)std::stoul(r.Get("started")))) << U8(rec) << " still runs";
+    EXPECT_TRUE(ProcessGone((DWORD)std::stoul(r.Get("started")), folder.Path() + worker + L".exe"))
+        << U8(rec) << " still runs";
   }
 }
 

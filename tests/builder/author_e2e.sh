@@ -8,13 +8,7 @@ export WINEDEBUG=-all
 FAILURES=0
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
-for program in builder.exe Ambrel.exe Lorim.exe Tessel.exe defs.dat; do
-  if [ ! -e "$ORV_BIN/$program" ]; then
-    echo "skipped: $ORV_BIN/$program is not built yet"
-    exit 77
-  fi
-done
-[ -x "$ORV_NATIVE_BIN/dvdcheck" ] || { echo "skipped: no dvdcheck"; exit 77; }
+require_workers
 
 # The pages' clip buttons lie in a row across the frame at rows 160 to 280: one
 # button at columns 260 to 460, two at 106 to 306 and 412 to 612.

@@ -24,3 +24,16 @@ log_dir() {
   printf '%s/AppData/Local/Orvelantrix/Logs' \
     "$(find "${WINEPREFIX:-/var/cache/orvelantrix/wine}/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -1)"
 }
+
+# require_workers: exits with 77 (the test is skipped) while a program of the build or the
+# DVD checker is missing.
+require_workers() {
+  local program
+  for program in builder.exe Ambrel.exe Lorim.exe Tessel.exe defs.dat; do
+    if [ ! -e "$ORV_BIN/$program" ]; then
+      echo "skipped: $ORV_BIN/$program is not built yet"
+      exit 77
+    fi
+  done
+  [ -x "$ORV_NATIVE_BIN/dvdcheck" ] || { echo "skipped: no dvdcheck"; exit 77; }
+}

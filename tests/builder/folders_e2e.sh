@@ -10,13 +10,7 @@ set -euo pipefail
 export WINEDEBUG=-all
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
-for program in builder.exe Ambrel.exe Lorim.exe Tessel.exe defs.dat; do
-  if [ ! -e "$ORV_BIN/$program" ]; then
-    echo "skipped: $ORV_BIN/$program is not built yet"
-    exit 77
-  fi
-done
-[ -x "$ORV_NATIVE_BIN/dvdcheck" ] || { echo "skipped: no dvdcheck"; exit 77; }
+require_workers
 
 NAMES=(
   "José Müller"

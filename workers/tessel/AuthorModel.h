@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CommandTree.h"
+#include "VideoCodes.h"
 
 // Kind of a chain list and of the code compiled for it.
 enum DomainKind { kDomainVts = 0, kDomainVtsm = 1, kDomainVmgm = 2 };
