@@ -16,7 +16,7 @@ PKGS=(
   libz-mingw-w64-dev cmake make nasm pkg-config ninja-build
   xvfb xauth imagemagick googletest dpkg-dev
   libdvdread-dev libdvdnav-dev lsdvd ffmpeg genisoimage xorriso udftools
-  gcc g++ python3
+  gcc g++ python3 python3-pil fonts-dejavu-core
 )
 
 need_pkgs() {

@@ -1,9 +1,5 @@
 #include "SaveFileDialog.h"
 
-#include <commdlg.h>
-
-#include <vector>
-
 namespace {
 
 std::vector<std::wstring> SplitBars(const wchar_t* text) {
@@ -21,37 +17,31 @@ std::vector<std::wstring> SplitBars(const wchar_t* text) {
 
 }  // namespace
 
+CSaveFileDialog::CSaveFileDialog() : CFileDialog(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST) {}
+
 std::wstring CSaveFileDialog::BuildFilter(const wchar_t* extensions, const wchar_t* descriptions) {
   std::vector<std::wstring> ext = SplitBars(extensions);
   std::vector<std::wstring> desc = SplitBars(descriptions);
-  std::wstring filter;
-  for (size_t i = 0; i < ext.size() && i < desc.size(); ++i) {
-    filter += desc[i] + L" (*." + ext[i] + L")";
-    filter += L'\0';
-    filter += L"*." + ext[i];
-    filter += L'\0';
-  }
-  filter += L'\0';
-  return filter;
+  std::vector<FilterPair> pairs;
+  for (size_t i = 0; i < ext.size() && i < desc.size(); ++i)
+    pairs.push_back({desc[i] + L" (*." + ext[i] + L")", L"*." + ext[i]});
+  return BuildFilterText(pairs);
 }
 
 bool CSaveFileDialog::Show(HWND owner, const wchar_t* extensions, const wchar_t* descriptions) {
-  std::wstring filter = BuildFilter(extensions, descriptions);
-  std::wstring defExt = SplitBars(extensions).front();
+  SetOwner(owner);
+  SetFilterText(BuildFilter(extensions, descriptions));
+  SetDefaultExtension(SplitBars(extensions).front());
+  return Show();
+}
+
+bool CSaveFileDialog::Show() {
   wchar_t file[MAX_PATH] = L"";
   wchar_t title[MAX_PATH] = L"";
-  OPENFILENAMEW ofn = {};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = MAX_PATH;
+  OPENFILENAMEW ofn = Structure(file, MAX_PATH);
   ofn.lpstrFileTitle = title;
   ofn.nMaxFileTitle = MAX_PATH;
-  ofn.lpstrDefExt = defExt.c_str();
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;  // 0x806
-  if (!GetSaveFileNameW(&ofn)) return false;
+  if (!Run(GetSaveFileNameW, ofn, L"CSaveFileDialog::Show")) return false;
   fileName_ = file;
   return true;
 }

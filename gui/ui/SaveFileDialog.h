@@ -1,14 +1,17 @@
-// The standard save-file dialog, with a filter built from "|"-separated lists of
-// descriptions and extensions.
+// The system's save-file dialog: the shared settings of CFileDialog, or a filter built
+// from "|"-separated lists of descriptions and extensions.
 #pragma once
 
-#include <windows.h>
+#include "FileDialog.h"
 
-#include <string>
-
-class CSaveFileDialog {
+class CSaveFileDialog : public CFileDialog {
  public:
-  // True when the user chose a file; FileName() then holds it.
+  // Overwrite prompt, hidden read-only box, the path must exist (0x806).
+  CSaveFileDialog();
+
+  // With the settings made; true when the user chose a file, FileName() then holds it.
+  bool Show();
+  // The filter of BuildFilter, the first extension as the default one, and the owner.
   bool Show(HWND owner, const wchar_t* extensions, const wchar_t* descriptions);
   const std::wstring& FileName() const { return fileName_; }
 

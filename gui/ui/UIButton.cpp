@@ -97,8 +97,34 @@ void UIButton::Notify(WORD code) {
 }
 
 void UIButton::Click() {
-  if (KeepsChecked()) checked_ = !checked_;
+  if (flags_ & kRadio) {
+    // A radio button is chosen, never unchosen, by a click: the others of its group go
+    // off, and the parent hears of the click with the group already in its new state.
+    if (!checked_) {
+      checked_ = true;
+      UncheckGroupSiblings();
+    }
+  } else if (KeepsChecked()) {
+    checked_ = !checked_;
+  }
   Notify(BN_CLICKED);
+}
+
+void UIButton::UncheckGroupSiblings() {
+  // The group as the dialog manager sees it: from the nearest window at or before this
+  // one (in the parent's order) that starts a group, up to the next that starts one.
+  HWND first = hwnd_;
+  while (!(GetWindowLongW(first, GWL_STYLE) & WS_GROUP)) {
+    HWND previous = GetWindow(first, GW_HWNDPREV);
+    if (!previous) break;
+    first = previous;
+  }
+  for (HWND w = first; w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w != first && (GetWindowLongW(w, GWL_STYLE) & WS_GROUP)) break;
+    if (w == hwnd_) continue;
+    auto* other = dynamic_cast<UIButton*>(UIWindow::FromHandle(w));
+    if (other && (other->flags_ & kRadio) && other->checked_) SendMessageW(w, BM_SETCHECK, BST_UNCHECKED, 0);
+  }
 }
 
 int UIButton::CurrentImage() const {

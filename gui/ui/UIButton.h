@@ -5,8 +5,10 @@
 //
 // The parent hears WM_COMMAND with BN_CLICKED when a click completes (released over the
 // button, or Space released / Enter pressed while it has the focus), and BN_DOUBLECLICKED
-// on a double click. Sticky, radio and check buttons toggle their checked state on each
-// click (BM_GETCHECK / BM_SETCHECK).
+// on a double click. Sticky and check buttons toggle their checked state on each click
+// (BM_GETCHECK / BM_SETCHECK); a click checks a radio button, which stays checked when
+// clicked again, and unchecks the other radio buttons of its group (the siblings from
+// the one with WS_GROUP at or before it up to the next one with WS_GROUP).
 #pragma once
 
 #include <string>
@@ -49,6 +51,7 @@ class UIButton : public UIWindow, public UISkinButton {
   bool IsGroup() const { return flags_ & kGroup; }
   void Redraw();
   void Click();
+  void UncheckGroupSiblings();
   void Notify(WORD code);
   bool OnMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool OnGroupMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -78,6 +78,13 @@ LRESULT UIProgressBar::OnGetRange(UINT, WPARAM wParam, LPARAM lParam, bool&) {
   return wParam ? min_ : max_;
 }
 
+LRESULT UIProgressBar::OnSetText(UINT msg, WPARAM wParam, LPARAM lParam, bool&) {
+  // The caption is the window text, kept by the default procedure; the bar shows it.
+  LRESULT result = CallDefault(msg, wParam, lParam);
+  Repaint();
+  return result;
+}
+
 int UIProgressBar::FilledWidth(int clientWidth) const {
   if (max_ == min_) return 0;
   double w = double(pos_ - min_) * clientWidth / double(max_ - min_);

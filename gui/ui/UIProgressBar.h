@@ -1,6 +1,7 @@
 // A progress bar that answers the standard progress-bar messages itself: a filled part
 // (a skin bitmap as pattern, or a colour) from the left up to the position, the
-// background colour behind, and the window text as caption. Mouse input passes through.
+// background colour behind, and the window text as caption (a new text repaints it, also
+// without a new position). Mouse input passes through.
 #pragma once
 
 #include <windows.h>
@@ -36,6 +37,7 @@ class UIProgressBar : public UIWindow {
     UI_MESSAGE_HANDLER(PBM_DELTAPOS, OnSetPos)
     UI_MESSAGE_HANDLER(PBM_GETPOS, OnGetPos)
     UI_MESSAGE_HANDLER(PBM_GETRANGE, OnGetRange)
+    UI_MESSAGE_HANDLER(WM_SETTEXT, OnSetText)
     UI_MESSAGE_HANDLER(WM_PAINT, OnPaint)
     UI_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
     UI_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
@@ -50,6 +52,7 @@ class UIProgressBar : public UIWindow {
   LRESULT OnSetPos(UINT msg, WPARAM wParam, LPARAM lParam, bool&);
   LRESULT OnGetPos(UINT, WPARAM, LPARAM, bool&) { return pos_; }
   LRESULT OnGetRange(UINT, WPARAM wParam, LPARAM lParam, bool&);
+  LRESULT OnSetText(UINT msg, WPARAM wParam, LPARAM lParam, bool&);
   LRESULT OnPaint(UINT, WPARAM, LPARAM, bool&);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, bool&) { return 0; }
   LRESULT OnEraseBkgnd(UINT, WPARAM, LPARAM, bool&) { return 1; }

@@ -1,6 +1,7 @@
 #include "UIScrollBar.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "DibBitmap.h"
 #include "Nollex.h"
@@ -174,7 +175,9 @@ LRESULT UIScrollBar::OnGetScrollInfo(UINT, WPARAM, LPARAM lParam, bool&) {
     info->nMin = minimum_;
     info->nMax = maximum_;
   }
-  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = trackPosition_;
+  // A drag moves the position itself, so the thumb's tracking position is the position
+  // (whole, where the notification's high word holds only its low 16 bits).
+  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = position_;
   return 1;
 }
 
@@ -195,9 +198,12 @@ void UIScrollBar::DragTo(int cursorX, bool notify) {
   const int before = position_;
   const int length = GetTrackLength();
   // No track to drag along (a window narrower than both arrow areas): the only position
-  // the cursor can give is the smallest one.
-  int p = length > 0 ? minimum_ + (cursorX - TrackStart()) * (maximum_ - minimum_) / length - page_ / 2 : minimum_;
-  p = Clamped(p);
+  // the cursor can give is the smallest one. In 64 bits, since a long clip's frame range
+  // times the cursor's offset exceeds 32.
+  long long wanted = minimum_;
+  if (length > 0)
+    wanted += (long long)(cursorX - TrackStart()) * ((long long)maximum_ - minimum_) / length - page_ / 2;
+  const int p = Clamped(int(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
   if (p != position_) {
     position_ = p;
     RecalcThumb();

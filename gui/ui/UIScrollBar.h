@@ -99,7 +99,6 @@ class UIScrollBar : public UIWindow {
   bool thumbLoaded_ = false;
   int thumbLength_ = 0, thumbMinLength_ = 0, thumbX_ = 0, thumbY_ = 0;
   int minimum_ = 0, maximum_ = 0, page_ = 0, position_ = 0;
-  int trackPosition_ = 0;
   int state_ = kNone;
   bool overHeldArrow_ = false;
   int positionAtDragStart_ = 0;

@@ -2,6 +2,11 @@
 // own (by default with a generated name) or a superclass of a system control class,
 // which keeps the system class's procedure for everything our windows leave unhandled.
 // Every class's procedure is UIWindow::WindowProc.
+//
+// A name is registered once per process: controls of several kinds that share a class
+// name (the video list and the template list are both "VideoListCtrl") take the one
+// object of that name from Shared(), and a second object of a name already registered
+// by us takes over that registration instead of failing.
 #pragma once
 
 #include <windows.h>
@@ -17,8 +22,13 @@ class UIWindowClass {
                          HBRUSH background = HBRUSH(COLOR_WINDOW + 1));
   // A superclass of a system class (e.g. L"BUTTON") under a name of ours.
   static UIWindowClass Superclass(const wchar_t* systemClass, std::wstring name);
+  // The one class object of a name, made with these traits on first use. Later callers
+  // get the same object whatever traits they pass (a difference is logged).
+  static UIWindowClass& Shared(const std::wstring& name, UINT style = kDefaultStyle, LPCWSTR cursor = IDC_ARROW,
+                               HBRUSH background = HBRUSH(COLOR_WINDOW + 1));
 
-  // Registers the class the first time; its atom, or 0 (logged) when that fails.
+  // Registers the class the first time; its atom, or 0 (logged) when that fails. A name
+  // that a class of ours already holds gives that class's atom.
   ATOM Register();
   const std::wstring& Name() const { return name_; }
   // The procedure unhandled messages go to: the system class's, or DefWindowProcW.
@@ -28,6 +38,9 @@ class UIWindowClass {
   static WNDPROC BaseProcOf(HWND window);
 
  private:
+  bool SameTraits(UINT style, LPCWSTR cursor, HBRUSH background) const;
+  ATOM AdoptRegistered(HINSTANCE module);
+
   std::wstring name_;
   std::wstring systemClass_;  // empty for a class of our own
   UINT style_;

@@ -1,5 +1,7 @@
-// Shows forms of the form test skin for a screenshot: the container with its sub-forms
-// and the dialog with one control of every kind, in a few states. Writes <ready> once
+// Shows forms of the form test skin for a screenshot: the container with its sub-forms,
+// the dialog with one control of every kind, in a few states, and the form of states
+// set through an update map, with its two links (the pointer on the first shows its
+// tooltip). Writes <ready> once
 // they are painted and exits when <done> appears (or after a minute).
 //
 // Usage: ui_form_shot.exe <skin xml> <ready file> <done file>
@@ -17,10 +19,13 @@
 #include "UIPropertyList.h"
 #include "UIScrollBar.h"
 #include "UIForm.h"
+#include "UIHyperLink.h"
 #include "UIInitControls.h"
 #include "UILinerSkin.h"
 #include "UIRectSkin.h"
 #include "UIResManager.h"
+#include "UIResManualCtrl.h"
+#include "UIUpdateMap.h"
 
 namespace {
 
@@ -51,6 +56,24 @@ class Frame : public UIForm<Frame> {
   Form<301, UILinerSkin, WS_CHILD> title;
   Form<302, UIBrushSkin, WS_CHILD> pane;
   Form<303, UIRectSkin, WS_CHILD> lower;
+};
+
+// The form of control states: radio groups, a check box and the two links it makes.
+class States : public UIForm<States, UIRectSkin> {
+ public:
+  static constexpr int kFormId = 340;
+  static constexpr DWORD kStyle = WS_POPUP, kExStyle = 0;
+  UI_BEGIN_MSG_MAP(States)
+    UI_CHAIN_MSG_MAP_MEMBER(skin)
+    UI_CHAIN_MSG_MAP(UIForm<States, UIRectSkin>)
+  UI_END_MSG_MAP()
+  HWND CreateUIControl(HWND parent, const UIResManualCtrl& record) {
+    UIHyperLink& link = record.id == 3410 ? withFont : withoutFont;
+    link.SetLabel(record.id == 3410 ? L"https://zanterel.example/" : L"A link in the default font");
+    link.SetTarget(L"https://zanterel.example/");
+    return link.Create(parent, record);
+  }
+  UIHyperLink withFont, withoutFont;
 };
 
 // A row of the property list that shows a name and a value.
@@ -111,7 +134,9 @@ int wmain(int argc, wchar_t** argv) {
   Frame frame;
   Form<310, UIRectSkin, WS_POPUP | 0x80> dialog;
   Form<330, UIRectSkin, WS_POPUP> more;
-  if (!frame.CreateForm(nullptr, true) || !dialog.CreateForm(nullptr, false) || !more.CreateForm(nullptr, false)) {
+  States states;
+  if (!frame.CreateForm(nullptr, true) || !dialog.CreateForm(nullptr, false) || !more.CreateForm(nullptr, false) ||
+      !states.CreateForm(nullptr, false)) {
     fwprintf(stderr, L"cannot create the forms\n");
     return 4;
   }
@@ -158,7 +183,30 @@ int wmain(int argc, wchar_t** argv) {
   SendMessageW(props, LB_ADDSTRING, 0, LPARAM(new UIPropertyCategory(props, L"Menu")));
   SendMessageW(props, LB_ADDSTRING, 0, LPARAM(new TextItem(L"Buttons", L"6", true)));
   SendMessageW(props, LB_SETCURSEL, 2, 0);
+  // States set through an update map: a chosen radio of each group, the check box on, the
+  // push button disabled.
+  UIUpdateMap map{3402, 3404, 3406, 3407};
+  map.TakeChildWindows(states);
+  map.SetChecked(3402, true);
+  map.SetChecked(3404, true);
+  map.SetChecked(3406, true);
+  map.SetEnabled(3407, false);
+  map.Apply();
+  ShowWindow(states.Handle(), SW_SHOWNA);
   Pump(400);
+  // The pointer resting on the first link: its tooltip shows the target.
+  RECT link;
+  GetWindowRect(states.withFont.Handle(), &link);
+  for (int dx : {30, 32}) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in.mi.dx = LONG((link.left + dx) * 65536LL / GetSystemMetrics(SM_CXSCREEN));
+    in.mi.dy = LONG((link.top + link.bottom) / 2 * 65536LL / GetSystemMetrics(SM_CYSCREEN));
+    SendInput(1, &in, sizeof(in));
+    Pump(100);
+  }
+  Pump(1200);
   // The combo box open, its list over the form's edge (once the display has settled which
   // window is active: a box that loses the focus closes its list).
   SetForegroundWindow(more.Handle());
@@ -170,6 +218,7 @@ int wmain(int argc, wchar_t** argv) {
   FILE* ready = _wfopen(argv[2], L"w");
   if (ready) fclose(ready);
   for (int i = 0; i < 600 && GetFileAttributesW(argv[3]) == INVALID_FILE_ATTRIBUTES; ++i) Pump(100);
+  states.Destroy();
   more.Destroy();
   dialog.Destroy();
   frame.Destroy();

@@ -11,6 +11,8 @@
 
 #include "GdiOwners.h"
 #include "UIForm.h"
+#include "UIHyperLink.h"
+#include "UIRectSkin.h"
 
 namespace uitest {
 
@@ -97,5 +99,53 @@ class TestForm : public UIForm<TestForm<Id, Skin, Style>, Skin> {
   Notes notifies;  // WM_NOTIFY: (idFrom, code)
   Notes scrolls;   // WM_HSCROLL: (code, position)
 };
+
+// Form 340 of the form skin: two radio groups, a check box, a push button, a label and
+// two links (3410 with a font of its own, 3411 without), which the form makes itself.
+// Its init and destroy handlers call the hooks a test puts in.
+class StatesForm : public UIForm<StatesForm, UIRectSkin> {
+ public:
+  static constexpr int kFormId = 340;
+  static constexpr DWORD kStyle = WS_POPUP | 0x80, kExStyle = 0;
+  static constexpr const wchar_t* kTarget = L"https://zanterel.example/";
+
+  UI_BEGIN_MSG_MAP(StatesForm)
+    UI_MESSAGE_HANDLER(WM_UIFORM_INIT, OnInit)
+    UI_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    UI_MESSAGE_HANDLER(WM_COMMAND, OnCommand)
+    UI_CHAIN_MSG_MAP_MEMBER(skin)
+    UI_CHAIN_MSG_MAP(UIForm<StatesForm, UIRectSkin>)
+  UI_END_MSG_MAP()
+
+  HWND CreateUIControl(HWND parent, const UIResManualCtrl& record);
+  LRESULT OnInit(UINT, WPARAM, LPARAM, bool&) { return onInit ? onInit() : 0; }
+  LRESULT OnDestroy(UINT, WPARAM, LPARAM, bool& handled) {
+    if (onDestroy) onDestroy();
+    handled = false;
+    return 0;
+  }
+  LRESULT OnCommand(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    notes.push_back({LOWORD(wParam), HIWORD(wParam)});
+    handled = false;
+    return 0;
+  }
+
+  std::function<LRESULT()> onInit;
+  std::function<void()> onDestroy;
+  UIHyperLink withFont, withoutFont;
+  Notes notes;
+};
+
+// Input as the user makes it, through the system's input queue, then a short pump.
+void SendMouse(DWORD flags, int x = 0, int y = 0);
+void SendKey(WORD vk, bool up);
+
+// The same input as the messages that reach one window, sent to it one right after the
+// other: no other program on the display can take the pointer, the keyboard or the
+// focus between the press and the release. A press and release at points of the window
+// (the release where the pointer has gone), a key pressed and released.
+void MessageClick(HWND window, POINT down, POINT up);
+void MessageClick(HWND window);  // at its centre
+void MessageKey(HWND window, WORD vk);
 
 }  // namespace uitest

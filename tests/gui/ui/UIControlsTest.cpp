@@ -29,28 +29,8 @@ T* ControlOf(const ControlsForm& form, uint32_t id) {
   return dynamic_cast<T*>(UIWindow::FromHandle(form.GetControlWnd(id)));
 }
 
-// Input as the user makes it: through the system's input queue.
-void SendMouse(DWORD flags, int x = 0, int y = 0) {
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
-  if (flags & MOUSEEVENTF_MOVE) {
-    in.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
-    in.mi.dx = LONG((x * 65536LL + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
-    in.mi.dy = LONG((y * 65536LL + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
-  }
-  SendInput(1, &in, sizeof(in));
-  uitest::Pump(30);
-}
-
-void SendKey(WORD vk, bool up) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &in, sizeof(in));
-  uitest::Pump(30);
-}
+using uitest::SendKey;
+using uitest::SendMouse;
 
 struct ControlsTest : ::testing::Test {
   void SetUp() override {
@@ -141,13 +121,13 @@ TEST_F(ControlsTest, MouseAndKeyboardOnButtonsGiveTheStandardNotificationsInOrde
   EXPECT_FALSE(sticky->Checked());  // toggled twice
   EXPECT_EQ(SendMessageW(sticky->Handle(), BM_GETCHECK, 0, 0), 0);
 
-  // A radio button that is checked and clicked again is unchecked.
+  // A radio button that is checked and clicked again stays checked.
   SendMessageW(radio->Handle(), BM_SETCHECK, 1, 0);
   EXPECT_EQ(SendMessageW(radio->Handle(), BM_GETCHECK, 0, 0), 1);
   MoveTo(Centre(3102));
   Down();
   Up();
-  EXPECT_FALSE(radio->Checked());
+  EXPECT_TRUE(radio->Checked());
 }
 
 TEST_F(ControlsTest, ButtonStatesChooseTheirImages) {
@@ -326,6 +306,24 @@ TEST_F(ControlsTest, ProgressBarsAnswerTheProgressMessages) {
   uitest::Capture none(201, 8);
   plain->Paint(none.Dc());
   EXPECT_EQ(none.At(0, 0), RGB(0x40, 0x40, 0x40));
+}
+
+TEST_F(ControlsTest, AProgressBarRepaintsWhenOnlyItsTextChanges) {
+  // The disc-usage bar says how full the disc is in its text, also when the position
+  // does not move.
+  HWND w = form.GetControlWnd(3108);
+  SendMessageW(w, PBM_SETPOS, 40, 0);
+  UpdateWindow(form.Handle());
+  RECT r;
+  ASSERT_FALSE(GetUpdateRect(w, &r, FALSE));
+  SetWindowTextW(w, L"1.2 GB of 4.7 GB");
+  ASSERT_TRUE(GetUpdateRect(w, &r, FALSE));
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_TRUE(EqualRect(&r, &client));
+  wchar_t text[32];
+  GetWindowTextW(w, text, 32);
+  EXPECT_STREQ(text, L"1.2 GB of 4.7 GB");
 }
 
 namespace {

@@ -131,7 +131,7 @@ TEST(UIScrollBar, AnswersTheScrollBarMessages) {
   EXPECT_EQ(h.Send(SBM_GETSCROLLINFO, 0, LPARAM(&si)), 1);
   EXPECT_EQ(si.nPage, 10u);
   EXPECT_EQ(si.nPos, 40);
-  EXPECT_EQ(si.nTrackPos, 0);
+  EXPECT_EQ(si.nTrackPos, 40);  // no drag: the tracking position is the position
   SCROLLINFO bad{sizeof(si) - 4, SIF_POS, 0, 0, 0, 5, 0};
   SetLastError(0);
   EXPECT_EQ(h.Send(SBM_SETSCROLLINFO, 0, LPARAM(&bad)), 0);
@@ -179,6 +179,39 @@ TEST(UIScrollBar, PressesDragsAndReleasesNotifyThePosition) {
     EXPECT_EQ(GetCapture(), nullptr) << c.what;
     EXPECT_EQ(h.bar.State(), UIScrollBar::kNone) << c.what;
     UpdateWindow(h.bar.Handle());
+  }
+}
+
+TEST(UIScrollBar, ADragOverARangeBeyond16BitsReportsTheWholePosition) {
+  // A long clip's frames: the notification's high word holds only the low 16 bits, so
+  // the parent reads the position itself (GetScrollInfo's tracking position, or
+  // GetScrollPos). Track 24..176 (152 pixels); a cursor at x gives
+  // (x - 24) * range / 152 - page / 2.
+  struct {
+    int max, page, x;
+    int want;
+  } const kCases[] = {
+      {200000, 1, 100, 100000},                // 76 * 200000 / 152
+      {180000, 25, 150, 149198},               // 126 * 180000 / 152 - 12
+      {40000000, 1, 176, 40000000 - 1},        // the product leaves 32 bits; clamped to max - page
+      {40000000, 100, 100, 20000000 - 50},     // 76 * 40000000 / 152 - 50
+  };
+  for (const auto& c : kCases) {
+    Host h(200);
+    h.SetInfo(0, c.max, c.page, 0);
+    h.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 4));  // on the thumb at its start
+    h.Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, 4));
+    SCROLLINFO si{sizeof(si), SIF_TRACKPOS | SIF_POS};
+    ASSERT_TRUE(GetScrollInfo(h.bar.Handle(), SB_CTL, &si));
+    EXPECT_EQ(si.nTrackPos, c.want) << c.max << " at " << c.x;
+    EXPECT_EQ(GetScrollPos(h.bar.Handle(), SB_CTL), c.want) << c.max << " at " << c.x;
+    ASSERT_FALSE(h.parent.notes.empty());
+    EXPECT_EQ(h.parent.notes.back(), (Note{SB_THUMBTRACK, c.want & 0xFFFF})) << c.max << " at " << c.x;
+    h.Send(WM_LBUTTONUP, 0, MAKELPARAM(c.x, 4));
+    EXPECT_EQ(h.Send(SBM_GETPOS, 0, 0), c.want) << c.max << " at " << c.x;
+    si.fMask = SIF_TRACKPOS;
+    ASSERT_TRUE(GetScrollInfo(h.bar.Handle(), SB_CTL, &si));
+    EXPECT_EQ(si.nTrackPos, c.want) << "after the drag: " << c.max << " at " << c.x;
   }
 }
 

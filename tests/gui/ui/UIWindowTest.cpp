@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestEnv.h"
 #include "UIWindow.h"
 
 namespace {
@@ -132,6 +133,58 @@ TEST(UIWindow, OwnClassesAreRegisteredOnceWithTheirTraits) {
   EXPECT_STREQ(name, L"OrvTestHandClass");
   a.Destroy();
   b.Destroy();
+}
+
+// Another kind of window that registers the same class name (as the template list does
+// the video list's "VideoListCtrl").
+class OtherKind : public UIWindow {
+  UI_BEGIN_MSG_MAP(OtherKind)
+  UI_END_MSG_MAP()
+};
+
+TEST(UIWindow, AClassNameIsRegisteredOnceAndSharedByEveryKindOfWindowThatUsesIt) {
+  const UINT style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  UIWindowClass& shared = UIWindowClass::Shared(L"OrvTestListCtrl", style);
+  EXPECT_EQ(&UIWindowClass::Shared(L"orvtestlistctrl", style), &shared);  // names are without case
+  // An object of its own under a name already registered takes over that registration.
+  UIWindowClass own(L"OrvTestListCtrl", style);
+  ATOM atom = shared.Register();
+  ASSERT_NE(atom, 0);
+  EXPECT_EQ(own.Register(), atom);
+  TestWindow a;
+  OtherKind b, c;
+  ASSERT_TRUE(a.Create(shared, nullptr, At(0, 0, 10, 10), L"", WS_POPUP));
+  ASSERT_TRUE(b.Create(UIWindowClass::Shared(L"OrvTestListCtrl", style), nullptr, At(0, 0, 10, 10), L"", WS_POPUP));
+  ASSERT_TRUE(c.Create(own, nullptr, At(0, 0, 10, 10), L"", WS_POPUP));
+  for (HWND w : {a.Handle(), b.Handle(), c.Handle()}) {
+    EXPECT_EQ(ATOM(GetClassLongW(w, GCW_ATOM)), atom);
+    EXPECT_EQ(UIWindow::FromHandle(w)->Handle(), w);  // each window reaches its own object
+  }
+  g_path.clear();
+  SendMessageW(a.Handle(), kMsgC, 0, 0);
+  EXPECT_EQ(g_path, std::vector<std::string>{"base"});
+
+  // Asked for with other traits: the first ones hold, and that is said.
+  size_t mark = orvtest::LogMark();
+  EXPECT_EQ(&UIWindowClass::Shared(L"OrvTestListCtrl", CS_DBLCLKS), &shared);
+  EXPECT_EQ(orvtest::LogLinesSince(mark), std::vector<std::string>{
+                "UIWindowClass::Shared - 'OrvTestListCtrl' asked for with other traits; the first ones hold"});
+  EXPECT_EQ(GetClassLongPtrW(b.Handle(), GCL_STYLE), ULONG_PTR(style));
+
+  // A name that someone else's class holds is not ours to take.
+  WNDCLASSEXW foreign = {sizeof(foreign)};
+  foreign.lpfnWndProc = DefWindowProcW;
+  foreign.hInstance = GetModuleHandleW(nullptr);
+  foreign.lpszClassName = L"OrvTestForeign";
+  ASSERT_TRUE(RegisterClassExW(&foreign));
+  UIWindowClass clash(L"OrvTestForeign");
+  mark = orvtest::LogMark();
+  EXPECT_EQ(clash.Register(), 0);
+  EXPECT_EQ(orvtest::LogLinesSince(mark),
+            std::vector<std::string>{"UIWindowClass::Register - failed to register 'OrvTestForeign', err: 1410"});
+  a.Destroy();
+  b.Destroy();
+  c.Destroy();
 }
 
 // A superclassed system button keeps the system's behaviour for what its map leaves.
