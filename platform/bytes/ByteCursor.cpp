@@ -4,9 +4,6 @@
 
 namespace {
 
-void StoreLe(uint8_t* p, uint64_t v, int n) {
-  for (int i = 0; i < n; ++i) p[i] = (uint8_t)(v >> (8 * i));
-}
 uint64_t LoadLe(const uint8_t* p, int n) {
   uint64_t v = 0;
   for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
@@ -32,30 +29,6 @@ uint8_t* ByteWriter::Room(size_t n) {
   return p;
 }
 
-ByteWriter& ByteWriter::U8(uint32_t v) {
-  if (uint8_t* p = Room(1)) *p = (uint8_t)v;
-  return *this;
-}
-ByteWriter& ByteWriter::U16(uint32_t v) {
-  if (uint8_t* p = Room(2)) StoreBe16(p, v);
-  return *this;
-}
-ByteWriter& ByteWriter::U32(uint32_t v) {
-  if (uint8_t* p = Room(4)) StoreBe32(p, v);
-  return *this;
-}
-ByteWriter& ByteWriter::LE16(uint32_t v) {
-  if (uint8_t* p = Room(2)) StoreLe(p, v, 2);
-  return *this;
-}
-ByteWriter& ByteWriter::LE32(uint32_t v) {
-  if (uint8_t* p = Room(4)) StoreLe(p, v, 4);
-  return *this;
-}
-ByteWriter& ByteWriter::LE64(uint64_t v) {
-  if (uint8_t* p = Room(8)) StoreLe(p, v, 8);
-  return *this;
-}
 ByteWriter& ByteWriter::Both16(uint32_t v) { return LE16(v).U16(v); }
 ByteWriter& ByteWriter::Both32(uint32_t v) { return LE32(v).U32(v); }
 ByteWriter& ByteWriter::Bytes(const void* src, size_t n) {
@@ -86,26 +59,6 @@ uint8_t* TableWriter::Room(size_t n) {
   return bytes_.data() + at;
 }
 
-TableWriter& TableWriter::U8(uint32_t v) {
-  if (uint8_t* p = Room(1)) *p = (uint8_t)v;
-  return *this;
-}
-TableWriter& TableWriter::U16(uint32_t v) {
-  if (uint8_t* p = Room(2)) StoreBe16(p, v);
-  return *this;
-}
-TableWriter& TableWriter::U32(uint32_t v) {
-  if (uint8_t* p = Room(4)) StoreBe32(p, v);
-  return *this;
-}
-TableWriter& TableWriter::LE16(uint32_t v) {
-  if (uint8_t* p = Room(2)) StoreLe(p, v, 2);
-  return *this;
-}
-TableWriter& TableWriter::LE32(uint32_t v) {
-  if (uint8_t* p = Room(4)) StoreLe(p, v, 4);
-  return *this;
-}
 TableWriter& TableWriter::Bytes(const void* src, size_t n) {
   if (n == 0) return *this;
   if (uint8_t* p = Room(n)) memcpy(p, src, n);

@@ -27,8 +27,33 @@ inline uint32_t LoadBe32(const uint8_t* p) {
   return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
 }
 
+inline void StoreLe(uint8_t* p, uint64_t v, int n) {
+  for (int i = 0; i < n; ++i) p[i] = (uint8_t)(v >> (8 * i));
+}
+
+// The fields both writers put, each through the writer's Room(n): the room for n more
+// bytes, or null (the writer has failed) when they do not fit.
+template <class Writer>
+class FieldWriter {
+ public:
+  Writer& U8(uint32_t v) { return Put(1, [v](uint8_t* p) { *p = (uint8_t)v; }); }
+  Writer& U16(uint32_t v) { return Put(2, [v](uint8_t* p) { StoreBe16(p, v); }); }
+  Writer& U32(uint32_t v) { return Put(4, [v](uint8_t* p) { StoreBe32(p, v); }); }
+  Writer& LE16(uint32_t v) { return Put(2, [v](uint8_t* p) { StoreLe(p, v, 2); }); }
+  Writer& LE32(uint32_t v) { return Put(4, [v](uint8_t* p) { StoreLe(p, v, 4); }); }
+  Writer& LE64(uint64_t v) { return Put(8, [v](uint8_t* p) { StoreLe(p, v, 8); }); }
+
+ protected:
+  template <class Store>
+  Writer& Put(size_t n, Store store) {
+    Writer& self = static_cast<Writer&>(*this);
+    if (uint8_t* p = self.Room(n)) store(p);
+    return self;
+  }
+};
+
 // Writes into a fixed area (a pack, a sector, a record) at a movable position.
-class ByteWriter {
+class ByteWriter : public FieldWriter<ByteWriter> {
  public:
   ByteWriter(uint8_t* data, size_t size) : data_(data), size_(size) {}
 
@@ -40,12 +65,6 @@ class ByteWriter {
   size_t needed() const { return needed_; }
   // Moves the position; a position past the end fails the cursor.
   ByteWriter& Seek(size_t pos);
-  ByteWriter& U8(uint32_t v);
-  ByteWriter& U16(uint32_t v);
-  ByteWriter& U32(uint32_t v);
-  ByteWriter& LE16(uint32_t v);
-  ByteWriter& LE32(uint32_t v);
-  ByteWriter& LE64(uint64_t v);
   // Little-endian, then big-endian, as ISO 9660 wants its numbers.
   ByteWriter& Both16(uint32_t v);
   ByteWriter& Both32(uint32_t v);
@@ -57,6 +76,7 @@ class ByteWriter {
   ByteWriter& Text(const std::string& text, size_t field, char pad);
 
  private:
+  friend class FieldWriter<ByteWriter>;
   uint8_t* Room(size_t n);
 
   uint8_t* data_;
@@ -68,7 +88,7 @@ class ByteWriter {
 
 // Writes a table that grows as it is written, up to a capacity (the area the format
 // leaves for it). Writing past the capacity fails the table.
-class TableWriter {
+class TableWriter : public FieldWriter<TableWriter> {
  public:
   explicit TableWriter(size_t capacity) : capacity_(capacity) {}
 
@@ -77,11 +97,6 @@ class TableWriter {
   size_t capacity() const { return capacity_; }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-  TableWriter& U8(uint32_t v);
-  TableWriter& U16(uint32_t v);
-  TableWriter& U32(uint32_t v);
-  TableWriter& LE16(uint32_t v);
-  TableWriter& LE32(uint32_t v);
   TableWriter& Bytes(const void* src, size_t n);
   TableWriter& Zeros(size_t n);
   // Appends another table's bytes.
@@ -93,6 +108,7 @@ class TableWriter {
   TableWriter& PadTo(size_t n);
 
  private:
+  friend class FieldWriter<TableWriter>;
   uint8_t* Room(size_t n);
 
   std::vector<uint8_t> bytes_;
