@@ -17,6 +17,10 @@ PKGS=(
   xvfb xauth imagemagick googletest dpkg-dev
   libdvdread-dev libdvdnav-dev lsdvd ffmpeg genisoimage xorriso udftools
   gcc g++ python3 python3-pil fonts-dejavu-core
+  # Wine's DirectShow decodes through 32-bit GStreamer: without these plugins every
+  # RenderFile of the preview player fails; -bad has the MPEG program-stream demuxer.
+  gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
+  gstreamer1.0-plugins-bad:i386 gstreamer1.0-libav:i386
 )
 
 need_pkgs() {
