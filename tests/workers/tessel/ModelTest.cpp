@@ -211,6 +211,18 @@ TEST(Model, SettersKeepTheFirstValueAndReportOnce) {
   EXPECT_EQ(FrameRateFps(6), 50);
 }
 
+TEST(Model, TheOutputFolderTakesOneSeparatorStyle) {
+  const struct {
+    const char* dest;
+    const char* folder;
+  } cases[] = {
+      {"C:\\out\\", "C:\\out"},          {"C:/out/dvd", "C:\\out\\dvd"},
+      {"Z:\\a/b\\//", "Z:\\a\\b"},       {"C:\\", "C:"},
+      {"\\\\host\\share\\", "\\\\host\\share"}, {"out", "out"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowsFolder(c.dest), c.folder) << c.dest;
+}
+
 TEST(Model, StreamNames) {
   struct Case {
     const char* name;
