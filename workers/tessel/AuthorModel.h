@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CommandTree.h"
+#include "VideoCodes.h"
 
 // Kind of a chain list and of the code compiled for it.
 enum DomainKind { kDomainVts = 0, kDomainVtsm = 1, kDomainVmgm = 2 };
@@ -120,6 +121,7 @@ struct AudioStream {
 struct SubpictureStream {
   int langKind = 0;
   char lang[2] = {0, 0};
+  char lastReportedLang[2] = {0, 0};  // last conflicting language reported
   uint8_t modes[kDisplayModes] = {};  // 0x80 + substream, 0 unset
 };
 

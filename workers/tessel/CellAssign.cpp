@@ -45,6 +45,10 @@ int AssignCells(DomainAttributes& domain) {
       int previousEnd = -1;
       for (size_t k = 0; k < seg.cells.size(); ++k) {
         CellDef& cell = seg.cells[k];
+        if (cell.start != kEndOfVob && count > 0 && cell.start > src.vobus.back().end - src.vobus.front().start)
+          ReportError(kWarnCellPastEnd, "%u, %s, %u, %.3f s, %.3f s", (unsigned)(k + 1), seg.fileName.c_str(),
+                      (unsigned)(c + 1), cell.start / 90000.0,
+                      (src.vobus.back().end - src.vobus.front().start) / 90000.0);
         size_t first = cell.start == kEndOfVob ? count : FindVobuByTime(src, cell.start);
         size_t end = cell.end == kEndOfVob ? count : FindVobuByTime(src, cell.end);
         if (end < first) end = first;

@@ -260,6 +260,23 @@ int BuildMenuPgcit(const AuthorState& state, PgcList& list, const DomainAttribut
   return 0;
 }
 
+// The menu program-chain table of a domain: one language unit per menu unit. A title
+// set's unit tells which entries it has; the video manager's says only that its title
+// menu exists.
+int BuildMenuPgciUt(const AuthorState& state, MenuSet& menus, int domain, TableWriter& out) {
+  std::vector<PgciLanguageUnit> units;
+  for (const std::unique_ptr<MenuLanguageUnit>& u : menus.units) {
+    PgciLanguageUnit unit;
+    unit.lang[0] = u->lang[0];
+    unit.lang[1] = u->lang[1];
+    unit.existence = domain == kDomainVtsm ? u->list.entryFlags : 0x80;
+    if (int err = BuildMenuPgcit(state, u->list, menus.attributes, domain, unit.pgcit)) return err;
+    units.push_back(std::move(unit));
+  }
+  if (!WritePgciUt(out, units)) return TableFull(domain == kDomainVtsm ? "VTSM_PGCI_UT" : "VMGM_PGCI_UT", out.size());
+  return 0;
+}
+
 AttributeInfo AttributesOf(const DomainAttributes& d, bool menu) {
   AttributeInfo info;
   info.mpegFormat = d.video[kVideoMpeg];
@@ -552,18 +569,8 @@ int WriteVtsIfoFiles(const AuthorState& state, MenuSet& menus, PgcList& titles, 
   if (!WritePgcit(pgcit, titleChains)) return TableFull("VTS_PGCIT", pgcit.size());
 
   TableWriter pgciUt(kUnboundedArea);
-  if (hasMenus) {
-    std::vector<PgciLanguageUnit> units;
-    for (const std::unique_ptr<MenuLanguageUnit>& u : menus.units) {
-      PgciLanguageUnit unit;
-      unit.lang[0] = u->lang[0];
-      unit.lang[1] = u->lang[1];
-      unit.existence = u->list.entryFlags;
-      if (int err = BuildMenuPgcit(state, u->list, ma, kDomainVtsm, unit.pgcit)) return err;
-      units.push_back(std::move(unit));
-    }
-    if (!WritePgciUt(pgciUt, units)) return TableFull("VTSM_PGCI_UT", pgciUt.size());
-  }
+  if (hasMenus)
+    if (int err = BuildMenuPgciUt(state, menus, kDomainVtsm, pgciUt)) return err;
 
   std::vector<TimeMap> maps;
   for (const std::unique_ptr<ProgramChain>& chain : titles.chains) maps.push_back(BuildTimeMap(*chain, DomainTicksPerSecond(ta)));
@@ -661,18 +668,8 @@ int WriteVmgIfoFiles(const AuthorState& state, const ProgramChain* fpc, MenuSet&
   }
 
   TableWriter pgciUt(kUnboundedArea);
-  if (hasMenus) {
-    std::vector<PgciLanguageUnit> units;
-    for (const std::unique_ptr<MenuLanguageUnit>& u : menus.units) {
-      PgciLanguageUnit unit;
-      unit.lang[0] = u->lang[0];
-      unit.lang[1] = u->lang[1];
-      unit.existence = 0x80;
-      if (int err = BuildMenuPgcit(state, u->list, ma, kDomainVmgm, unit.pgcit)) return err;
-      units.push_back(std::move(unit));
-    }
-    if (!WritePgciUt(pgciUt, units)) return TableFull("VMGM_PGCI_UT", pgciUt.size());
-  }
+  if (hasMenus)
+    if (int err = BuildMenuPgciUt(state, menus, kDomainVmgm, pgciUt)) return err;
   TableWriter vtsAtrt(kUnboundedArea);
   if (!WriteVtsAtrt(vtsAtrt, atrt)) return TableFull("VTS_ATRT", vtsAtrt.size());
   const bool menuVobs = menuSectors > 0;
@@ -713,5 +710,5 @@ int WriteVmgIfoFiles(const AuthorState& state, const ProgramChain* fpc, MenuSet&
   }
   WriteVmgiMat(image.bytes.data(), layout);
   memcpy(&image.bytes[0x400], fpTable.bytes().data(), fpTable.size());
-  return WriteTwice(videoTs + "/VIDEO_TS.IFO", videoTs + "/VIDEO_TS.BUP", image.bytes);
+  return WriteTwice(videoTs + "\\VIDEO_TS.IFO", videoTs + "\\VIDEO_TS.BUP", image.bytes);
 }

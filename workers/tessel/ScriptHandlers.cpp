@@ -83,7 +83,7 @@ void DvdEnd(ScriptContext& c) {
   AuthorState& s = c.state;
   if (!s.vmgmSeen) return;
   PrepareVmgm(s, *s.vmgmMenus);
-  if (TesselBuildVideoManager(s, s.fpc.get(), *s.vmgmMenus) != 0) TesselFatal();
+  if (AuthorVmgm(s, s.fpc.get(), *s.vmgmMenus) != 0) TesselFatal();
 }
 void DvdDest(ScriptContext& c, const std::string& v) {
   c.state.dest = v;
@@ -117,7 +117,7 @@ void TitlesetEnd(ScriptContext& c) {
   if (ScriptErrorFlag()) return;
   if (!s.titles) ReportFatal(39, nullptr);
   PrepareTitleset(s, *s.titlesetMenus, *s.titles);
-  if (TesselBuildTitleSet(s, *s.titlesetMenus, *s.titles) != 0) TesselFatal();
+  if (AuthorTitleset(s, *s.titlesetMenus, *s.titles) != 0) TesselFatal();
   s.titlesetMenus.reset();
   s.titles.reset();
 }

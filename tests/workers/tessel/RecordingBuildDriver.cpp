@@ -153,7 +153,7 @@ std::string DescribeList(const PgcList& list) {
 
 using namespace tesseltest;
 
-int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
+int AuthorTitleset(AuthorState& state, MenuSet& menus, PgcList& titles) {
   std::string out = "VTS dest=" + state.dest;
   if (state.jumpPad) out += " jumppad";
   for (const auto& unit : menus.units)
@@ -172,7 +172,7 @@ int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
   return 0;
 }
 
-int TesselBuildVideoManager(AuthorState& state, ProgramChain* fpc, MenuSet& menus) {
+int AuthorVmgm(AuthorState& state, ProgramChain* fpc, MenuSet& menus) {
   std::string out = "VMGM dest=" + state.dest;
   if (fpc) out += " fpc:" + DescribeTree(fpc->pre.get());
   for (const auto& unit : menus.units)
