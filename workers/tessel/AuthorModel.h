@@ -49,7 +49,7 @@ struct SharedPalette {
   SharedPalette() { colours.fill(kPaletteFreeEntry); }
 };
 
-struct CellDef {
+struct CellSpec {
   int64_t start = 0;         // 90 kHz ticks within the vob, or kEndOfVob
   int64_t end = kEndOfVob;   // kEndOfVob: up to the end of the vob
   int mark = 0;              // 0 none, 1 chapter, 2 program
@@ -70,7 +70,7 @@ struct ButtonNav {
   std::string up, down, left, right;  // neighbour names, empty when not given
 };
 
-struct ButtonDef {
+struct ButtonSpec {
   std::string name;
   CommandTree command;        // kOpNop tree for a button without text
   std::vector<ButtonNav> nav; // import: at most three substreams
@@ -83,13 +83,13 @@ struct PgcList;
 struct VobSegment {
   std::string fileName;        // stream name: "-", "&N" or a path
   bool hadChapters = false;    // the element carried `chapters`
-  std::vector<CellDef> cells;
+  std::vector<CellSpec> cells;
   SourceVob* source = nullptr;  // not owned; set by CollectPgcList
 };
 
 struct ProgramChain {
   std::vector<VobSegment> vobs;
-  std::vector<ButtonDef> buttons;
+  std::vector<ButtonSpec> buttons;
   int chapters = 0, programs = 0, cells = 0;  // import (cell assignment)
   uint8_t entries = 0;                        // entry bits
   int stillTime = 0;                          // 0..255, 255 infinite

@@ -111,7 +111,7 @@ int BuildCommands(const AuthorState& state, const PgcList& list, ProgramChain& c
   if (dispatch) {
     bool anyBlock = false;
     for (size_t b = 0; b < chain.buttons.size(); ++b) {
-      const ButtonDef& button = chain.buttons[b];
+      const ButtonSpec& button = chain.buttons[b];
       InstructionList alone;
       if (!CompileCommands(alone, 0, context, button.command.get()))
         return CompileFailure(kErrButtonCompile, domain, index, button.name.c_str());
@@ -130,7 +130,7 @@ int BuildCommands(const AuthorState& state, const PgcList& list, ProgramChain& c
 
   InstructionList cells;
   for (VobSegment& seg : chain.vobs)
-    for (CellDef& cell : seg.cells) {
+    for (CellSpec& cell : seg.cells) {
       if (!cell.command) continue;
       InstructionList one;
       if (!CompileCommands(one, 0, context, cell.command.get())) return CompileFailure(kErrCellCompile, domain, index);
@@ -162,7 +162,7 @@ int BuildChainImage(const AuthorState& state, const PgcList& list, const DomainA
   int cellCommand = 0;
   for (VobSegment& seg : chain.vobs) {
     const SourceVob& src = *seg.source;
-    for (CellDef& cell : seg.cells) {
+    for (CellSpec& cell : seg.cells) {
       if (cell.command) ++cellCommand;
       int covered = cell.endSourceCell - cell.firstSourceCell;
       if (covered <= 0) continue;
@@ -355,7 +355,7 @@ TimeMap BuildTimeMap(const ProgramChain& chain, int tps) {
   std::vector<Piece> pieces;
   int64_t total = 0;
   for (const VobSegment& seg : chain.vobs)
-    for (const CellDef& cell : seg.cells)
+    for (const CellSpec& cell : seg.cells)
       for (int n = cell.firstSourceCell; n < cell.endSourceCell; ++n) {
         Piece p;
         p.vob = seg.source;
@@ -469,7 +469,7 @@ int CompileButtonCommands(const AuthorState& state, const PgcList& list, const P
   context.domain = list.kind;
   out.clear();
   for (size_t b = 0; b < chain.buttons.size(); ++b) {
-    const ButtonDef& button = chain.buttons[b];
+    const ButtonSpec& button = chain.buttons[b];
     InstructionList code;
     if (!CompileCommands(code, 0, context, button.command.get()))
       return CompileFailure(kErrButtonCompile, list.kind, chainIndex, button.name.c_str());
@@ -548,7 +548,7 @@ int WriteVtsIfoFiles(const AuthorState& state, MenuSet& menus, PgcList& titles, 
     std::vector<PttEntry> chapters;
     int program = 0;
     for (const VobSegment& seg : titles.chains[i]->vobs)
-      for (const CellDef& cell : seg.cells) {
+      for (const CellSpec& cell : seg.cells) {
         if (cell.endSourceCell <= cell.firstSourceCell || cell.mark == 0) continue;
         ++program;
         if (cell.mark == 1) chapters.push_back(PttEntry{(uint16_t)(i + 1), (uint16_t)program});

@@ -154,7 +154,7 @@ void WriteButtons(ByteWriter& pci, const NavVobPlan& plan, uint32_t firstStart) 
     int slot = kButtonSlots * k / g, used = 0;
     int substream = plan.groupSubstream[k];
     for (int b = 0; b < n && used < room; ++b) {
-      const ButtonDef* def = plan.buttons[b].def;
+      const ButtonSpec* def = plan.buttons[b].def;
       if (!def || substream < 0) continue;
       const ButtonNav* data = nullptr;
       for (const ButtonNav& d : def->nav)

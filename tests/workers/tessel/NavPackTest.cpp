@@ -153,7 +153,7 @@ struct ButtonChain {
   NavVobPlan plan;
   ButtonChain(int buttons, int groups) {
     for (int b = 0; b < buttons; ++b) {
-      ButtonDef def;
+      ButtonSpec def;
       def.name = std::to_string(b + 1);
       for (int s = 0; s < groups; ++s) {
         ButtonNav nav;
@@ -269,7 +269,7 @@ TEST(CellAssign, ScriptCellsBecomeNumberedSourceCells) {
   ProgramChain chain;
   VobSegment seg;
   seg.source = src.get();
-  CellDef a, b, c;
+  CellSpec a, b, c;
   a.start = 0, a.end = 90000, a.mark = 1;          // 0 - 1 s
   b.start = 90000, b.end = 135000, b.mark = 0;     // 1 - 1.5 s, same program
   c.start = 135000, c.end = kEndOfVob, c.mark = 1; // 1.5 s - end
@@ -303,7 +303,7 @@ struct OneVobDomain {
     seg.source = src.get();
     seg.fileName = "title.vob";
     for (size_t i = 0; i < starts.size(); ++i) {
-      CellDef cell;
+      CellSpec cell;
       cell.start = starts[i];
       cell.end = i + 1 < starts.size() ? starts[i + 1] : kEndOfVob;
       cell.mark = 1;
