@@ -26,7 +26,8 @@ class CVideoAsset;
 class CClipPropertiesForm : public UIModalForm<CClipPropertiesForm> {
  public:
   static constexpr int kFormId = 116;
-  static constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN, kExStyle = 0;
+  // As the other modal dialogs: the skin's labels are transparent over the dialog's picture.
+  static constexpr DWORD kStyle = WS_POPUP | 0x80, kExStyle = 0;
 
   enum ControlId : uint32_t {
     kPath = 1107,

@@ -23,7 +23,8 @@ class CProjectProperties;
 class CMenuScreenForm : public UIIdleHandler, public UIForm<CMenuScreenForm, UIRectSkin> {
  public:
   static constexpr int kFormId = 111;
-  static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  // Not clipping its children: the form paints under its transparent labels.
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
   enum ControlId : uint32_t {
     kScreen = 1023,
     kUp = 1025,

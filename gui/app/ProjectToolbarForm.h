@@ -15,7 +15,8 @@ class CProjectProperties;
 class CProjectToolbarForm : public UIForm<CProjectToolbarForm, UIBrushSkin> {
  public:
   static constexpr int kFormId = 115;
-  static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  // Children are painted over the form's own picture: the skin's labels are transparent.
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
   enum ControlId : uint32_t { kNew = 1159, kOpen = 1092, kSave = 1093 };
   static constexpr int kStringErrorCaption = 30;
   static constexpr int kStringInfoCaption = 47;

@@ -15,7 +15,8 @@ class CProjectProperties;
 class CTemplateListForm : public UIForm<CTemplateListForm, UILinerSkin> {
  public:
   static constexpr int kFormId = 110;
-  static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  // Not clipping its children: the form paints under its transparent labels.
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
   enum ControlId : uint32_t { kList = 1022, kScrollBar = 1029 };
 
   explicit CTemplateListForm(CProjectProperties& project);

@@ -12,7 +12,8 @@ class CProjectProperties;
 class CTvSystemForm : public UIForm<CTvSystemForm, UIBrushSkin> {
  public:
   static constexpr int kFormId = 108;
-  static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  // Children are painted over the form's own picture: the skin's labels are transparent.
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
   enum ControlId : uint32_t { kVideoSystem = 1113, kTvShape = 1111 };
 
   explicit CTvSystemForm(CProjectProperties& project);

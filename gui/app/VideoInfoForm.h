@@ -15,7 +15,8 @@ class CProjectProperties;
 class CVideoInfoForm : public UIForm<CVideoInfoForm, UIBrushSkin> {
  public:
   static constexpr int kFormId = 109;
-  static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  // Children are painted over the form's own picture: the skin's labels are transparent.
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
   enum ControlId : uint32_t {
     kWidth = 1162,
     kHeight = 1164,

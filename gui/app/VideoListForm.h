@@ -17,7 +17,8 @@ class CProjectProperties;
 class CVideoListForm : public UIForm<CVideoListForm, UILinerSkin> {
  public:
   static constexpr int kFormId = 106;
-  static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  // Children are painted over the form's own picture: the skin's labels are transparent.
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
   enum ControlId : uint32_t { kList = 1016, kAdd = 1017, kRemove = 1018, kScrollBar = 1028 };
 
   explicit CVideoListForm(CProjectProperties& project);

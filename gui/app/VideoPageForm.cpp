@@ -1,5 +1,6 @@
 #include "VideoPageForm.h"
 
+#include "AboutForm.h"
 #include "ProjectProperties.h"
 
 CVideoPageForm::CVideoPageForm() : CVideoPageForm(CProjectProperties::Instance()) {}
@@ -14,7 +15,7 @@ CVideoPageForm::~CVideoPageForm() { Destroy(); }
 HWND CVideoPageForm::CreateSubForm(uint32_t id) {
   switch (id) {
     case CVideoListForm::kFormId: return CreateChildForm(videoList_);
-    case 107: return player_.Create(hwnd_, id);
+    case CPlayerForm::kFormId: return CreateChildForm(player_);
     case CTvSystemForm::kFormId: return CreateChildForm(tvSystem_);
     case CVideoInfoForm::kFormId: return CreateChildForm(videoInfo_);
     case CProjectToolbarForm::kFormId: return CreateChildForm(toolbar_);
@@ -22,4 +23,8 @@ HWND CVideoPageForm::CreateSubForm(uint32_t id) {
   }
 }
 
-LRESULT CVideoPageForm::OnAbout(WORD, WORD, HWND, bool&) { return 0; }
+LRESULT CVideoPageForm::OnAbout(WORD, WORD, HWND, bool&) {
+  CAboutForm about;
+  about.DoModal(GetAncestor(hwnd_, GA_ROOT));
+  return 0;
+}

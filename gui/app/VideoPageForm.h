@@ -3,8 +3,8 @@
 // (115), and the about button (1259). The sub-forms live as long as the page.
 #pragma once
 
+#include "PlayerForm.h"
 #include "ProjectToolbarForm.h"
-#include "StepPlaceholder.h"
 #include "TvSystemForm.h"
 #include "UIForm.h"
 #include "UILinerSkin.h"
@@ -36,6 +36,7 @@ class CVideoPageForm : public UIForm<CVideoPageForm, UILinerSkin> {
   HWND CreateSubForm(uint32_t id);
 
   CVideoListForm& VideoList() { return videoList_; }
+  CPlayerForm& Player() { return player_; }
   CTvSystemForm& TvSystem() { return tvSystem_; }
   CVideoInfoForm& VideoInfo() { return videoInfo_; }
   CProjectToolbarForm& Toolbar() { return toolbar_; }
@@ -50,7 +51,7 @@ class CVideoPageForm : public UIForm<CVideoPageForm, UILinerSkin> {
   LRESULT OnAbout(WORD, WORD, HWND, bool&);
 
   CVideoListForm videoList_;
-  CEmptySubForms player_;
+  CPlayerForm player_;
   CTvSystemForm tvSystem_;
   CVideoInfoForm videoInfo_;
   CProjectToolbarForm toolbar_;

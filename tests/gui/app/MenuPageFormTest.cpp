@@ -277,6 +277,41 @@ TEST_F(MenuPage, TheDvdMenuPopupOffersTitleAndRootMenusOnly) {
   EXPECT_EQ(project.GetCurrentMenu(), root->Id());  // the chosen command came back
 }
 
+// The button options dialog (form 112, its caption page button 1065) opens for the
+// selected button on a double-click on it and from command 1175; after OK the caption's
+// font-height ratio is measured against the screen's height.
+TEST_F(MenuPage, ButtonOptionsOpenForTheSelectedButton) {
+  CMenuButton* a = Button(root, RECT{100, 100, 260, 200});
+  Select(root, a);
+  Idle();
+  HWND panel = Screen().Screen()->Handle();
+  // Presses a button of the dialog when one opens; whether one did.
+  auto answer = [](int buttonId, bool& opened) {
+    return [buttonId, &opened] {
+      HWND dialog = drive::WaitFor([] { return drive::FindWindowWithControl(0, 1065); }, 1500);
+      opened = dialog != nullptr;
+      if (dialog) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
+    };
+  };
+  struct Case {
+    POINT at;
+    bool opens;
+  } clicks[] = {{{180, 150}, true}, {{400, 300}, false}};
+  for (const Case& c : clicks) {
+    bool opened = false;
+    drive::DriveDuring(answer(IDCANCEL, opened),
+                       [&] { SendMessageW(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.at.x, c.at.y)); });
+    EXPECT_EQ(opened, c.opens) << c.at.x << "," << c.at.y;
+  }
+  EXPECT_FALSE(project.IsModified());
+
+  a->SetFontHeightRatio(0.5f);
+  bool opened = false;
+  drive::DriveDuring(answer(IDOK, opened), [&] { Command(F::kButtonOptions); });
+  EXPECT_TRUE(opened);
+  EXPECT_FLOAT_EQ(a->FontHeightRatio(), float(a->caption.MeasureCellHeight()) / 360.0f);
+}
+
 TEST_F(MenuPage, Screenshot) {
   // Two clip buttons with pictures and captions on the first of two pages.
   const COLORREF colours[] = {RGB(200, 80, 40), RGB(40, 120, 200)};

@@ -117,10 +117,16 @@ class MenuStepProgram : public ::testing::Test {
   // Saves through a save dialog the program opens (the toolbar's save, or the close
   // question's Yes).
   void AnswerSaveDialog(const std::wstring& path) {
-    HWND dialog = drive::WaitForFileDialog(app.Pid(), L"Save As");
-    ASSERT_TRUE(dialog) << "no save dialog";
-    ASSERT_TRUE(drive::FillFileDialog(dialog, path));
-    ASSERT_TRUE(drive::WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+    ASSERT_TRUE(drive::AnswerFileDialog(app.Pid(), L"Save As", path)) << "no save dialog";
+    ASSERT_TRUE(drive::WaitUntil([&] { return !drive::WaitForFileDialog(app.Pid(), L"Save As", 0); }, 10000));
+  }
+  // The toolbar's save: done when the frame's caption names the file, unmodified.
+  void SaveFromToolbar(const std::wstring& folder, const std::wstring& name) {
+    ShowStep(kVideoStep);
+    ASSERT_TRUE(ClickControl(kSave));
+    AnswerSaveDialog(folder + name);
+    ASSERT_TRUE(drive::WaitUntil([&] { return drive::Text(frame) == L"Zanterel Orvelantrix - " + name; }))
+        << "caption after saving: " << orvtest::ToUtf8(drive::Text(frame));
   }
   // Closes the program by its close button, saving the project when it asks.
   void CloseSaving(const std::wstring& path) {
@@ -165,19 +171,20 @@ TEST_F(MenuStepProgram, NoMenuShowsABlackViewAndDisablesThePageCommands) {
   ASSERT_TRUE(Shot(L"no_menu"));
   std::unique_ptr<CDibBitmap> shot = drive::ScreenPixels(L"no_menu");
   ASSERT_TRUE(shot);
+  // Pixels as COLORREFs.
   auto pixel = [&](int x, int y) {
     POINT p = OnScreen(POINT{x, y});
-    return uint32_t(shot->GetPixel(p.x, p.y)) & 0xFFFFFF;
+    return COLORREF(shot->GetPixel(p.x, p.y)) & 0xFFFFFF;
   };
-  EXPECT_EQ(pixel(320, 180), 0u);  // black where the page would be
-  EXPECT_EQ(pixel(60, 60), 0u);    // and where the clip's button stands on "Default menu"
+  EXPECT_EQ(pixel(320, 180), RGB(0, 0, 0));  // black where the page would be
+  EXPECT_EQ(pixel(60, 60), RGB(0, 0, 0));    // and where the clip's button stands on "Default menu"
   int yellow = 0;
-  for (int x = 38; x < 602; ++x) yellow += pixel(x, 22) == 0xFFFF00;
+  for (int x = 38; x < 602; ++x) yellow += pixel(x, 22) == RGB(255, 255, 0);
   EXPECT_GT(yellow, 100) << "no safe-area guide at 6 %";
 
   // The script checks that the build of the saved project has no menus.
   CloseSaving(dir + L"project.orvproj");
-  orvtest::WriteWholeFile(dir + L"expect.txt", "vmgmenus 0\nvts 1 menus no\ntitles 1\n");
+  orvtest::WriteWholeFile(dir + L"expect.txt", "titles 1\nvts 1 menus no\npath T1C1 STOP\n");
 }
 
 // Two clips: button 1 dragged by (+60, +40) view pixels lands there in the saved project;
@@ -191,9 +198,7 @@ TEST_F(MenuStepProgram, DraggedButtonMovesInTheSavedProjectAndOnTheDisc) {
   ASSERT_TRUE(Shot(L"default_template"));
 
   // Where the buttons stand, from the project as the toolbar saves it.
-  ShowStep(kVideoStep);
-  ASSERT_TRUE(ClickControl(kSave));
-  AnswerSaveDialog(dir + L"before.orvproj");
+  SaveFromToolbar(dir, L"before.orvproj");
   std::vector<RECT> before;
   {
     SavedProject saved(dir + L"before.orvproj");
