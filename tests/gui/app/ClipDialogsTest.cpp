@@ -453,11 +453,12 @@ TEST_F(ClipDialogs, ChapterListRunsModallyAndEndsWithItsEdits) {
       [&] {
         HWND dialog = drive::WaitFor([] { return drive::FindWindowWithControl(0, C::kAdd); });
         ASSERT_TRUE(dialog);
+        dialogtest::CancelOnExit cancel{dialog};
         ASSERT_TRUE(drive::Click(drive::FindControl(dialog, C::kAdd)));
         drive::Settle(dialog, 300);
         EXPECT_TRUE(drive::Screenshot(L"dialog_chapter_list"));
         ASSERT_TRUE(drive::Click(drive::FindControl(dialog, IDOK)));
-        if (!drive::WaitUntil([&] { return !IsWindow(dialog); }, 5000)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(drive::WaitUntil([&] { return !IsWindow(dialog); }, 5000)) << "OK left the dialog open";
       },
       [&] { ok = RunChapterListDialog(owner.Handle(), *page, edits); });
   EXPECT_TRUE(ok);

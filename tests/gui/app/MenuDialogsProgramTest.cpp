@@ -18,6 +18,7 @@
 #include "MediaAsset.h"
 #include "MenuButton.h"
 #include "MenuPage.h"
+#include "ProgramTestSupport.h"
 #include "ProjectModel.h"
 #include "ProjectProperties.h"
 #include "TestEnv.h"
@@ -29,22 +30,9 @@ constexpr int kMenuStep = 1004, kClose = 1006, kMenuPage = 103, kAddVideo = 1017
 constexpr int kAction = 1187, kBackground = 1174, kButtonOptions = 1175, kChapters = 1176, kDefaultStyle = 1190;
 constexpr int64_t kSecond = 10000000;
 
-class MenuDialogsProgram : public ::testing::Test {
+class MenuDialogsProgram : public programtest::ProgramTest {
  protected:
-  void SetUp() override {
-    work = orvtest::EnvDir(L"MENU_DIALOGS_WORK");
-    if (work.empty()) GTEST_SKIP() << "MENU_DIALOGS_WORK names no work folder (run by menu_dialogs_e2e.sh)";
-    ASSERT_TRUE(app.Start(drive::OrvelantrixExe(), L""));
-    frame = drive::WaitFor([&] { return drive::FindMainFrame(app.Pid()); }, 20000);
-    ASSERT_TRUE(frame) << "no main frame";
-    drive::Settle(frame);
-  }
-  void TearDown() override {
-    if (app.Running()) {
-      drive::CancelDialogs(app.Pid());
-      app.Kill();
-    }
-  }
+  void SetUp() override { StartProgram(L"MENU_DIALOGS_WORK"); }
 
   HWND Control(int id) { return drive::FindControl(frame, id); }
   void ClickControl(int id) {
@@ -124,10 +112,6 @@ class MenuDialogsProgram : public ::testing::Test {
     EXPECT_EQ(code, 0u);
   }
   bool Shot(const std::wstring& name) { return drive::Screenshot(name); }
-
-  std::wstring work;
-  drive::Program app;
-  HWND frame = nullptr;
 };
 
 // A saved project read back the way the next run of the program opens it.

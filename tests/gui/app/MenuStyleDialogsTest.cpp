@@ -402,20 +402,30 @@ TEST_F(StyleDialogs, AltF4IsCancelAndTheDialogsReopenWhereTheyWere) {
         [&] {
           HWND dialog = drive::WaitFor([&] { return drive::FindWindowWithControl(0, run.importId); });
           ASSERT_TRUE(dialog);
-          RECT r = drive::ScreenRect(dialog);
-          SetWindowPos(dialog, nullptr, r.left + 40, r.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+          dialogtest::CancelOnExit cancel{dialog};
+          // Moved from this thread, the window's thread takes the move in its own time.
+          SetWindowPos(dialog, nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+          ASSERT_TRUE(drive::WaitUntil([&] { return drive::ScreenRect(dialog).left == 120; }));
+          drive::Settle(dialog, 200);
           moved = drive::ScreenRect(dialog);
-          if (run.open == RunMenuBackgroundDialog) ASSERT_TRUE(drive::Click(drive::FindControl(dialog, B::kOwnBackground)));
-          ASSERT_TRUE(drive::Click(drive::FindControl(dialog, run.importId)));
-          ASSERT_TRUE(drive::WaitUntil([&] { return project.Media().GetAssets().size() == assets + 1; }));
+          auto click = [&](int id) -> ::testing::AssertionResult {
+            HWND button = drive::FindControl(dialog, id);
+            if (drive::Click(button)) return ::testing::AssertionSuccess();
+            const RECT b = drive::ScreenRect(button);
+            HWND hit = WindowFromPoint(POINT{(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+            return ::testing::AssertionFailure() << "over " << id << " lies " << orvtest::ToUtf8(drive::ClassName(hit))
+                                                 << " '" << orvtest::ToUtf8(drive::Text(hit)) << "' id "
+                                                 << GetDlgCtrlID(hit) << "; " << drive::DescribeWindows(0);
+          };
+          if (run.open == RunMenuBackgroundDialog) ASSERT_TRUE(click(B::kOwnBackground));
+          ASSERT_TRUE(click(run.importId));
+          ASSERT_TRUE(drive::WaitUntil([&] { return project.Media().GetAssets().size() == assets + 1; }))
+              << "the click imported nothing";
           drive::Settle(dialog, 300);
           EXPECT_TRUE(drive::Screenshot(run.shot));
           SetForegroundWindow(dialog);
           altF4();
-          if (!drive::WaitUntil([&] { return !IsWindow(dialog); }, 5000)) {
-            ADD_FAILURE() << "Alt+F4 left the dialog open";
-            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-          }
+          EXPECT_TRUE(drive::WaitUntil([&] { return !IsWindow(dialog); }, 5000)) << "Alt+F4 left the dialog open";
         },
         [&] { result = run.open(owner.Handle()); });
     EXPECT_EQ(result, IDCANCEL) << orvtest::ToUtf8(run.shot);

@@ -6,20 +6,7 @@
 # checker find what the test wrote into expect.txt; the menu's first frame must show the
 # imported picture in its top left corner. Skipped (77) while a worker program is missing.
 set -euo pipefail
-: "${ORV_BIN:?}" "${ORV_TEST_BIN:?}" "${ORV_NATIVE_BIN:?}" "${ORV_WINE:?}" "${ORV_TEST_TMP:?}" "${ORV_SOURCE:?}"
-export WINEDEBUG=-all
-for program in Orvelantrix.exe builder.exe Ambrel.exe Lorim.exe Tessel.exe defs.dat backgrounds/Default.jpg; do
-  [ -e "$ORV_BIN/$program" ] || { echo "skipped: $ORV_BIN/$program is not built yet"; exit 77; }
-done
-[ -x "$ORV_NATIVE_BIN/dvdcheck" ] || { echo "skipped: no dvdcheck"; exit 77; }
-winpath() { printf 'Z:%s' "$(printf '%s' "$1" | sed 's|/|\\|g')"; }
-fail() { echo "FAIL: $*"; exit 1; }
-
-W="$ORV_TEST_TMP/work"
-rm -rf "$W"
-mkdir -p "$W/prog/backgrounds"
-cp "$ORV_TEST_BIN/project_e2e.exe" "$ORV_BIN/defs.dat" "$W/prog/"
-cp "$ORV_BIN/backgrounds/Default.jpg" "$W/prog/backgrounds/"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 FF="ffmpeg -v error -y -nostdin"
 $FF -f lavfi -i "testsrc2=s=720x480:r=30000/1001:d=12" -f lavfi -i "sine=f=440:d=12:r=48000" -vf setsar=32/27 \
   -c:v mpeg2video -g 15 -bf 0 -b:v 3M -c:a mp2 -f dvd "$W/clip.mpg"
@@ -34,17 +21,7 @@ bash "$ORV_SOURCE/tests/gui/app/shot_wrapper.sh" "$ORV_TEST_BIN/menu_dialogs_pro
   fail "menu_dialogs_program"
 
 for flow in chapters look; do
-  [ -f "$W/$flow/expect.txt" ] || fail "$flow: the window test wrote no expectations"
-  if ! "$ORV_WINE" "$W/prog/project_e2e.exe" build "$(winpath "$W/$flow")" "$(winpath "$W/$flow/out")" \
-      > "$W/$flow/build.log" 2>&1; then
-    tr -d '\r' < "$W/$flow/build.log"
-    fail "$flow: build"
-  fi
-  tr -d '\r' < "$W/$flow/build.log" | grep -E '^(opened|exit)' || true
-  if ! "$ORV_NATIVE_BIN/dvdcheck" "$W/$flow/out" -f "$W/$flow/expect.txt" > "$W/$flow/check.log" 2>&1; then
-    cat "$W/$flow/check.log"
-    fail "$flow: dvdcheck"
-  fi
+  e2e_build "$flow" 1
   grep -E '^dvdcheck: title' "$W/$flow/check.log" || true
 done
 
