@@ -5,8 +5,7 @@
 // Record: "<stem>.<item>.rec" in its folder (stem: its file name without ".exe";
 // item: its second command-line word, letters, digits and "_" kept, "none" without
 // one), UTF-8 lines "key=value", written as they happen:
-//   started=<pid>, created=<the process's creation time, 100 ns units>,
-//   cmdline=<the raw command line>, argc=<n>, arg1=..., argN=...,
+//   started=<pid>, cmdline=<the raw command line>, argc=<n>, arg1=..., argN=...,
 //   block=attached|missing, record=found|missing,
 //   item=found|missing, then per kind: Ambrel "job=<element line>" (see AmbrelJobText.h),
 //   Lorim "lorim=<stream> <cc fd> <input fd> <output fd>", Tessel "script=<file>" (the script
@@ -131,9 +130,6 @@ int wmain(int argc, wchar_t** argv) {
   g_recordPath = folder + stem + L"." + key + L".rec";
 
   Record(L"started", std::to_wstring(GetCurrentProcessId()));
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  Record(L"created", std::to_wstring((uint64_t(created.dwHighDateTime) << 32) | created.dwLowDateTime));
   Record(L"cmdline", GetCommandLineW());
   Record(L"argc", std::to_wstring(argc));
   for (int i = 1; i < argc; ++i) Record(L"arg" + std::to_wstring(i), argv[i]);
