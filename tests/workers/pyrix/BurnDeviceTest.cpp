@@ -264,7 +264,7 @@ TEST_F(BurnDevice, CancelEndsTheRunningStep) {
   };
   const Case cases[] = {
       {"burn", "DiscType=7\r\nRealTime=1\r\nSpeeds=1385\r\n", false, 2700},  // about 3.5 s of writing
-      {"erase", "DiscType=7\r\nEraseMs=20000\r\n", true, 19200},  // the erase monitor sends the cancel
+      {"erase", "DiscType=7\r\nEraseMs=20000\r\n", true, 19200},             // the erase monitor sends the cancel
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
