@@ -34,8 +34,7 @@ void UISkinBase::OnWindowPosChanging(LPARAM lParam) const {
   if (pos && !(pos->flags & SWP_NOSIZE)) LimitWindowPos(*pos);
 }
 
-bool UISkinBase::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                      DWORD mapId) {
+bool UISkinBase::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) {
   if (mapId != 0 || !loaded_) return false;
   if (ProcessOwnMessage(msg, wParam, lParam, result)) return true;
   switch (msg) {
