@@ -6,12 +6,19 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 struct SaveFileRequest {
   std::wstring filter;            // description / pattern pairs, each zero-terminated, then one more zero
   std::wstring defaultExtension;  // without the dot
   std::wstring initialFolder;
-  bool promptOverwrite = true;
+};
+
+struct OpenFileRequest {
+  std::wstring filter;            // as SaveFileRequest's
+  std::wstring defaultExtension;  // without the dot
+  std::wstring initialFolder;
+  bool multiSelect = false;
 };
 
 class IProjectPrompt {
@@ -21,4 +28,13 @@ class IProjectPrompt {
   virtual int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) = 0;
   // The save-file dialog; true with the chosen path, false when the user cancelled.
   virtual bool AskSaveFile(HWND owner, const SaveFileRequest& request, std::wstring& path) = 0;
+  // The open-file dialog; true with the chosen files as full paths in the dialog's
+  // order, false when the user cancelled. A prompt without such a dialog answers as if
+  // the user had cancelled.
+  virtual bool AskOpenFiles(HWND owner, const OpenFileRequest& request, std::vector<std::wstring>& paths) {
+    (void)owner;
+    (void)request;
+    paths.clear();
+    return false;
+  }
 };

@@ -187,13 +187,15 @@ class CProjectProperties {
 
   // The application's dialogs; none: questions are answered Cancel, messages only logged.
   void SetPrompt(IProjectPrompt* prompt) { prompt_ = prompt; }
+  IProjectPrompt* GetPrompt() const { return prompt_; }
+  // Every message box of the program goes through here to the prompt.
+  int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
   void SetFileFormat(IProjectFileFormat* format) { fileFormat_ = format; }
 
  private:
   // The project file reads the settings in without firing the setters' events.
   friend class CProjectFile;
 
-  int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
   std::wstring UiString(int id) const;
 
   static CProjectProperties* current_;

@@ -59,16 +59,22 @@ std::wstring MakeScratchDir(const std::wstring& name) {
   return dir + L"\\";
 }
 
-DWORD RunProgram(const std::wstring& exe, const std::wstring& args, DWORD timeoutMs) {
+bool StartProgram(const std::wstring& exe, const std::wstring& args, const std::wstring& folder,
+                  PROCESS_INFORMATION& pi) {
   std::wstring cmd = L"\"" + exe + L"\"";
   if (!args.empty()) cmd += L" " + args;
   std::vector<wchar_t> line(cmd.begin(), cmd.end());
   line.push_back(0);
   STARTUPINFOW si = {};
   si.cb = sizeof(si);
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return 0xFFFFFFFE;
+  pi = {};
+  return CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &si, &pi) != FALSE;
+}
+
+DWORD RunProgram(const std::wstring& exe, const std::wstring& args, DWORD timeoutMs) {
+  PROCESS_INFORMATION pi;
+  if (!StartProgram(exe, args, std::wstring(), pi)) return 0xFFFFFFFE;
   DWORD code = 0xFFFFFFFF;
   if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
     GetExitCodeProcess(pi.hProcess, &code);

@@ -21,6 +21,11 @@ std::wstring SourceDir();   // the source tree
 std::wstring MakeScratchDir(const std::wstring& name);
 bool RemoveTree(const std::wstring& path);
 
+// Starts a program with the given command line (the program path is quoted and put
+// first) in a working folder (empty: this program's); the caller closes both handles.
+bool StartProgram(const std::wstring& exe, const std::wstring& args, const std::wstring& folder,
+                  PROCESS_INFORMATION& pi);
+
 // Starts a program with the given command line (the program path is quoted
 // and put first), waits up to timeoutMs and returns its full exit code; on
 // time-out the process is terminated and 0xFFFFFFFF is returned.

@@ -1,5 +1,7 @@
-// A prompt for tests: answers message boxes from a list (No once the list runs out) and
-// keeps every question it was shown.
+// A prompt for tests: answers message boxes from a list (No once the list runs out, OK
+// for a box that only informs), the save dialog with savePath (cancelled when empty) and
+// the open dialog from a list of choices (cancelled once it runs out), and keeps every
+// question it was asked, with the window that asked it.
 #pragma once
 
 #include <deque>
@@ -14,25 +16,46 @@ class ScriptedPrompt : public IProjectPrompt {
     std::wstring text;
     std::wstring caption;
     UINT type;
+    HWND owner;
   };
 
   explicit ScriptedPrompt(std::deque<int> answers = {}) : answers_(std::move(answers)) {}
 
-  int ShowMessage(HWND, const std::wstring& text, const std::wstring& caption, UINT type) override {
-    shown.push_back({text, caption, type});
+  int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override {
+    shown.push_back({text, caption, type, owner});
     if (answers_.empty()) return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDNO;
     int answer = answers_.front();
     answers_.pop_front();
     return answer;
   }
-  bool AskSaveFile(HWND, const SaveFileRequest&, std::wstring& path) override {
+  bool AskSaveFile(HWND owner, const SaveFileRequest& request, std::wstring& path) override {
+    saveRequests.push_back(request);
+    saveOwners.push_back(owner);
     if (savePath.empty()) return false;
     path = savePath;
     return true;
   }
+  bool AskOpenFiles(HWND owner, const OpenFileRequest& request, std::vector<std::wstring>& paths) override {
+    openRequests.push_back(request);
+    openOwners.push_back(owner);
+    paths.clear();
+    if (openChoices.empty()) return false;
+    paths = openChoices.front();
+    openChoices.pop_front();
+    return true;
+  }
+
+  // Answers still waiting to be given.
+  size_t AnswersLeft() const { return answers_.size(); }
+  void Answer(int answer) { answers_.push_back(answer); }
 
   std::vector<Shown> shown;
   std::wstring savePath;
+  std::vector<SaveFileRequest> saveRequests;
+  std::vector<HWND> saveOwners;
+  std::deque<std::vector<std::wstring>> openChoices;
+  std::vector<OpenFileRequest> openRequests;
+  std::vector<HWND> openOwners;
 
  private:
   std::deque<int> answers_;

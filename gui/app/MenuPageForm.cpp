@@ -1,0 +1,5 @@
+#include "MenuPageForm.h"
+
+HWND CMenuPageForm::CreateSubForm(uint32_t id) {
+  return subForms_.Create(hwnd_, id);
+}
