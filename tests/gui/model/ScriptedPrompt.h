@@ -1,7 +1,7 @@
 // A prompt for tests: answers message boxes from a list (No once the list runs out, OK
 // for a box that only informs), the save dialog with savePath (cancelled when empty) and
-// the open dialog from a list of choices (cancelled once it runs out), and keeps every
-// question it was asked, with the window that asked it.
+// the open dialog and the folder browser from lists of choices (cancelled once they run
+// out), and keeps every question it was asked, with the window that asked it.
 #pragma once
 
 #include <deque>
@@ -45,6 +45,16 @@ class ScriptedPrompt : public IProjectPrompt {
     return true;
   }
 
+  bool AskFolder(HWND owner, const FolderRequest& request, std::wstring& folder) override {
+    folderRequests.push_back(request);
+    folderOwners.push_back(owner);
+    folder.clear();
+    if (folderChoices.empty()) return false;
+    folder = folderChoices.front();
+    folderChoices.pop_front();
+    return true;
+  }
+
   // Answers still waiting to be given.
   size_t AnswersLeft() const { return answers_.size(); }
   void Answer(int answer) { answers_.push_back(answer); }
@@ -56,6 +66,9 @@ class ScriptedPrompt : public IProjectPrompt {
   std::deque<std::vector<std::wstring>> openChoices;
   std::vector<OpenFileRequest> openRequests;
   std::vector<HWND> openOwners;
+  std::deque<std::wstring> folderChoices;
+  std::vector<FolderRequest> folderRequests;
+  std::vector<HWND> folderOwners;
 
  private:
   std::deque<int> answers_;
