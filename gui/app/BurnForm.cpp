@@ -667,10 +667,15 @@ LRESULT CBurnForm::OnTimer(UINT, WPARAM wParam, LPARAM, bool& handled) {
   if (checkingDisc_) return 0;
   if (followedProcess_) FollowOnTimer();
   FillDeviceList();
+  ShowSelectedDevice();
+  return 0;
+}
+
+void CBurnForm::ShowSelectedDevice() {
   CBurnDevice* device = SelectedDevice();
   if (!device) {
     ShowDeviceInfo(nullptr);
-    return 0;
+    return;
   }
   BurnDeviceInfo info;
   bool had = device->GetInfo(&info);
@@ -678,6 +683,12 @@ LRESULT CBurnForm::OnTimer(UINT, WPARAM wParam, LPARAM, bool& handled) {
   // The drive a build burns to is not read again until the build is over.
   updateMap_.SetEnabled(kRefresh, had && !SameDriveLetter(burningDrive_, device->GetDrive()));
   updateMap_.Apply();
+}
+
+// Another burner chosen shows its disc and speeds at once: the speed list must be the
+// chosen burner's before a build takes its speed from it.
+LRESULT CBurnForm::OnBurnerChosen(WORD, WORD, HWND, bool&) {
+  if (!checkingDisc_) ShowSelectedDevice();
   return 0;
 }
 

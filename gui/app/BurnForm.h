@@ -78,6 +78,7 @@ class CBurnForm : public UIForm<CBurnForm, UILinerSkin> {
     UI_COMMAND_HANDLER(kOpenFolder, BN_CLICKED, OnOpenFolder)
     UI_COMMAND_HANDLER(kRefresh, BN_CLICKED, OnRefreshMedia)
     UI_COMMAND_HANDLER(kBurnDisc, BN_CLICKED, OnBurnChecked)
+    UI_COMMAND_HANDLER(kBurnerCombo, CBN_SELCHANGE, OnBurnerChosen)
     UI_CHAIN_MSG_MAP_MEMBER(skin)
     UI_MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
     UI_MESSAGE_HANDLER(WM_UIFORM_INIT, OnInitForm)
@@ -176,6 +177,9 @@ class CBurnForm : public UIForm<CBurnForm, UILinerSkin> {
   LRESULT OnOpenFolder(WORD, WORD, HWND, bool&);
   LRESULT OnRefreshMedia(WORD, WORD, HWND, bool&);
   LRESULT OnBurnChecked(WORD, WORD, HWND, bool&);
+  LRESULT OnBurnerChosen(WORD, WORD, HWND, bool&);
+  // The chosen burner's disc and speeds, when its snapshot can be had without waiting.
+  void ShowSelectedDevice();
 
   void EnableShutdownPrivilege();
   IPowerSwitch& Power();
