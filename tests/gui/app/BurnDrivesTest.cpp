@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <dbt.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -162,9 +163,11 @@ TEST_F(BurnDrives, EachRefusedStartTellsWhyAndStartsNothing) {
     Burn().SetBuilderProgram(builder.Program());
     SetCheck(CBurnForm::kBuildFolder, c.build);
     if (Enabled(CBurnForm::kBurnDisc)) SetCheck(CBurnForm::kBurnDisc, c.burn);
-    if (c.clip && Project().Media().GetAssets().empty()) DropFiles({burntest::ClipPath(1)});
+    if (c.clip && ClipCount() == 0) DropFiles({burntest::ClipPath(1)});
+    std::list<int32_t> clips;
+    Project().GetAssetsOrder(clips);
     if (!c.clip)
-      while (!Project().Media().GetAssets().empty()) Project().RemoveAsset(Project().Media().GetAssets().begin()->first);
+      for (int32_t id : clips) Project().RemoveAsset(id);
     Project().SetDvdFolder(c.folder);
     Burn().ShowOutputFolder();
     if (c.burner)

@@ -36,7 +36,7 @@ class BurnMonitor : public BurnFixture {
     ASSERT_TRUE(PumpUntil([&] { return Burn().DeviceListFilled(); }));
     UseOutputFolder(L"out");
     DropFiles({burntest::ClipPath(1)});
-    ASSERT_EQ(1u, Project().Media().GetAssets().size());
+    ASSERT_EQ(1u, ClipCount());
     prompt.shown.clear();
   }
   // The caption label once it reads text.

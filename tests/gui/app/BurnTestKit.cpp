@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <list>
 
 #include "AppTestSupport.h"
 #include "TestEnv.h"
@@ -64,6 +65,12 @@ void BurnFixture::SetUp() {
   Project().SetPrompt(&prompt);
   model->AddBuiltInTemplates();
   model->StartClipButtons();
+  // Clip buttons take the video list's item size, which the video step's list writes
+  // when it lays out its items; this branch's video page is a placeholder without one.
+  if (Project().GetClipItemSize().cx <= 0) {
+    SIZE item = CProjectProperties::ClipItemSizeFor(150, 16, Project().GetTvType());
+    Project().SetClipItemSize(item.cx, item.cy);
+  }
   RemakeFrame();
 }
 
@@ -147,6 +154,12 @@ bool BurnFixture::StartWith(const StandInBuilder& builder) {
   Burn().SetBuilderProgram(builder.Program());
   if (!Click(CBurnForm::kStart)) return false;
   return PumpUntil([&] { return Burn().IsBuilding() || !prompt.shown.empty(); }, 10000) && Burn().IsBuilding();
+}
+
+size_t BurnFixture::ClipCount() const {
+  std::list<int32_t> order;
+  model->Project().GetAssetsOrder(order);
+  return order.size();
 }
 
 std::wstring BurnFixture::Text(int id) const { return drive::Text(Control(id)); }

@@ -101,6 +101,9 @@ class BurnFixture : public ::testing::Test {
   // Starts a build with the start button and the stand-in as builder.exe; whether
   // Builder is running.
   bool StartWith(const StandInBuilder& builder);
+  // The video clips of the project (its pictures, such as the default menu background,
+  // are not counted).
+  size_t ClipCount() const;
   std::wstring Text(int id) const;
   bool Enabled(int id) const;
   bool Shown(int id) const;

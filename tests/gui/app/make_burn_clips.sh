@@ -1,7 +1,7 @@
 #!/bin/bash
 # The clips of the burn step's tests, made with Debian's native ffmpeg into the folder
 # $1: clip1.mpg and clip2.mpg (PAL 4:3 MPEG-2 with sound, 4 s) and clip3.mpg (the same,
-# 30 s: long enough to pause and cancel in the middle of its title). Made once per folder.
+# 60 s: long enough to pause and cancel in the middle of its title). Made once per folder.
 set -euo pipefail
 OUT="${1:?clip folder}"
 mkdir -p "$OUT"
@@ -14,4 +14,4 @@ clip() {
 }
 clip clip1.mpg 4 440
 clip clip2.mpg 4 660
-clip clip3.mpg 30 550
+clip clip3.mpg 60 550
