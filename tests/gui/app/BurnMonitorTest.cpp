@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,7 @@ TEST_F(BurnMonitor, TheEndMessageFollowsBuildersExitCode) {
       {"no build record", "exit 3\n", FormatUIString(46, 3u), MB_ICONERROR, false},
       {"a crash", "crash\n", FormatUIString(46, 0xC0000005u), MB_ICONERROR, false},
   };
+  std::vector<std::string> blockNames;
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,7 +221,15 @@ TEST_F(BurnMonitor, TheEndMessageFollowsBuildersExitCode) {
     EXPECT_FALSE(Burn().Block().IsOpen());
     EXPECT_EQ(nullptr, Burn().Record().GetDVDDescription());
     for (const std::wstring& picture : pictures) EXPECT_FALSE(orvtest::FileExists(picture)) << orvtest::ToUtf8(picture);
+    std::string record = builder.Record();
+    size_t at = record.find("arg1=");
+    ASSERT_NE(std::string::npos, at);
+    blockNames.push_back(record.substr(at + 5, record.find('\n', at) - at - 5));
+    EXPECT_EQ(36u, blockNames.back().size()) << blockNames.back();
   }
+  // Each build has a block of its own.
+  std::sort(blockNames.begin(), blockNames.end());
+  EXPECT_EQ(blockNames.end(), std::unique(blockNames.begin(), blockNames.end()));
 }
 
 TEST_F(BurnMonitor, PowerOffFollowsOnlyASuccessfulBuild) {

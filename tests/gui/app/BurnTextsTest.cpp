@@ -7,9 +7,11 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "BurnTestKit.h"
 #include "TestEnv.h"
+#include "UIShell.h"
 #include "WindowDriver.h"
 
 namespace {
@@ -132,6 +134,71 @@ TEST_F(BurnLabel, TheLabelEditStartsWithTodaysDateAndTakesFifteenCharacters) {
   });
   drive::Pump(200);
   EXPECT_EQ(L"ABCDEFGHIJKLMNO", Text(CBurnForm::kLabelEdit));
+}
+
+}  // namespace
+
+namespace {
+
+using burntest::UiString;
+
+class BurnChoices : public burntest::BurnFixture {};
+
+TEST_F(BurnChoices, TheOutputFolderFollowsTheEditTheBrowserAndANewProject) {
+  std::wstring typed = orvtest::TempDir() + L"typed";
+  HWND edit = Control(CBurnForm::kFolderEdit);
+  drive::WhilePumping([&] {
+    ASSERT_TRUE(drive::Click(edit));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    drive::TypeText(typed);
+  });
+  ASSERT_TRUE(PumpUntil([&] { return Text(CBurnForm::kFolderEdit) == typed; }));
+  EXPECT_EQ(typed + L"\\", Project().GetDvdFolder());
+  EXPECT_TRUE(Project().IsModified());
+
+  struct Case {
+    const char* name;
+    bool chosen;
+  } cases[] = {{"a folder chosen", true}, {"the browser cancelled", false}};
+  std::wstring chosen = orvtest::MakeScratchDir(L"chosen");
+  chosen.pop_back();  // as the shell gives it, without the backslash
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::wstring before = Project().GetDvdFolder();
+    prompt.folderRequests.clear();
+    prompt.folderChoices.clear();
+    if (c.chosen) prompt.folderChoices.push_back(chosen);
+    ASSERT_TRUE(Click(CBurnForm::kBrowse));
+    ASSERT_TRUE(PumpUntil([&] { return !prompt.folderRequests.empty(); }));
+    EXPECT_EQ(UiString(48), prompt.folderRequests[0].title);
+    EXPECT_EQ(before, prompt.folderRequests[0].initialFolder);
+    EXPECT_EQ(Burn().Handle(), prompt.folderOwners[0]);
+    std::wstring now = c.chosen ? chosen + L"\\" : before;
+    EXPECT_EQ(now, Project().GetDvdFolder());
+    EXPECT_EQ(now, Text(CBurnForm::kFolderEdit));
+  }
+
+  Project().NewProject();
+  drive::Pump(100);
+  EXPECT_EQ(Project().GetDvdFolder(), Text(CBurnForm::kFolderEdit));
+}
+
+TEST_F(BurnChoices, OpenFolderOpensOnlyAFolderThatExists) {
+  std::vector<std::wstring> opened;
+  UIShell::Opener previous = UIShell::SetOpener([&](const std::wstring& target) -> INT_PTR {
+    opened.push_back(target);
+    return 42;
+  });
+  std::wstring existing = orvtest::MakeScratchDir(L"existing");
+  std::wstring missing = orvtest::TempDir() + L"missing\\";
+  RemoveDirectoryW(missing.c_str());
+  for (const std::wstring& folder : {existing, missing}) {
+    Project().SetDvdFolder(folder);
+    ASSERT_TRUE(Click(CBurnForm::kOpenFolder));
+    drive::Pump(200);
+  }
+  UIShell::SetOpener(previous);
+  EXPECT_EQ(std::vector<std::wstring>{existing}, opened);
 }
 
 }  // namespace
