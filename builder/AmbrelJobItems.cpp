@@ -3,6 +3,7 @@
 #include "AmbrelJobShare.h"
 #include "AmbrelOpt.h"
 #include "DVDInfo.h"
+#include "DvdCodes.h"
 
 namespace ambreljob {
 
@@ -43,8 +44,7 @@ bool MakeSplash(const CDVDInfo& info, const CDVDSplash& splash, int writeFd, CAm
 }
 
 bool MakeTitle(const CDVDInfo& info, const CDVDClipInfo& clip, int writeFd, CAmbrelJobShare& job) {
-  const bool ntsc = info.general.videoSystem == 1;
-  const int32_t height = ntsc ? 480 : 576;
+  const int32_t height = DvdFrameHeight(info.general.videoSystem);
   // A clip without a sound stream may come with a separate sound file: it becomes the
   // second input and its first stream the title's sound.
   const bool separateTrack = clip.audioStream == -1 && !clip.audioTrack.empty();

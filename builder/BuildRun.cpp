@@ -29,6 +29,8 @@ uint32_t AddBurnJob(CBuildContext& context, JobList& jobs, uint32_t total) {
 HRESULT RunBuild(CBuildContext& context) { return RunBuild(context, CreateAuthorMgr(context)); }
 
 HRESULT RunBuild(CBuildContext& context, std::unique_ptr<CAuthorMgr> manager) {
+  const wchar_t* folder = context.record.GetOutputFolder();
+  LogMsgW(L"Builder - build into '%s', %s\n", folder ? folder : L"", context.record.hasMenus ? L"with menus" : L"without menus");
   HRESULT result = manager->Initialize();
   if (result < 0) return result;
   JobList jobs;

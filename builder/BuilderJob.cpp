@@ -14,14 +14,14 @@ HRESULT CBuilderJob::OnObjectFinished(HRESULT, JobTag) { return 0; }
 
 void CBuilderJob::AbortObject(JobTag) {}
 
-bool CBuilderJob::AddObject(HANDLE process, const wchar_t* name, JobTag tag, bool final) {
+bool CBuilderJob::AddObject(HANDLE process, const wchar_t* name, JobTag tag, bool final, bool watchesStop) {
   if (!process) {
     LogMsgW(L"CBuilderJob::AddObject - '%s' has no process, the transaction fails\n", name);
     m_startFailed = true;
     AbortObject(tag);
     return false;
   }
-  m_objects.push_back(CTransactionObject{process, name, final, tag});
+  m_objects.push_back(CTransactionObject{process, name, final, tag, watchesStop});
   return true;
 }
 
@@ -34,6 +34,49 @@ void CBuilderJob::Abandon() {
   std::vector<CTransactionObject> objects;
   objects.swap(m_objects);
   for (const CTransactionObject& object : objects) AbortObject(object.tag);
+}
+
+namespace {
+
+DWORD ExitCodeOf(HANDLE process) {
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  return code;
+}
+
+}  // namespace
+
+void CBuilderJob::EndOnStop(const wchar_t* transactionName, const CTransactionObject* ended) {
+  LogMsgW(L"CBuilderJob::MonitorTransaction - '%s' stop requested, the workers that watch it get %d ms to end...",
+          transactionName, (int)kStopGraceMs);
+  if (ended) {
+    LogMsgW(L"CBuilderJob::MonitorTransaction - '%s:%s' ended by itself with 0x%08X", transactionName,
+            ended->name.c_str(), (unsigned)ExitCodeOf(ended->process));
+    AbortObject(ended->tag);
+  }
+  const ULONGLONG until = GetTickCount64() + kStopGraceMs;
+  for (;;) {
+    std::vector<size_t> watchers;
+    std::vector<HANDLE> handles;
+    for (size_t i = 0; i < m_objects.size(); ++i)
+      if (m_objects[i].watchesStop) {
+        watchers.push_back(i);
+        handles.push_back(m_objects[i].process);
+      }
+    const ULONGLONG now = GetTickCount64();
+    if (handles.empty() || now >= until || handles.size() > MAXIMUM_WAIT_OBJECTS) break;
+    DWORD wait = WaitForMultipleObjects((DWORD)handles.size(), handles.data(), FALSE, (DWORD)(until - now));
+    if (wait >= WAIT_OBJECT_0 + handles.size()) break;  // the grace is over, or the wait failed
+    CTransactionObject object = m_objects[watchers[wait - WAIT_OBJECT_0]];
+    m_objects.erase(m_objects.begin() + watchers[wait - WAIT_OBJECT_0]);
+    LogMsgW(L"CBuilderJob::MonitorTransaction - '%s:%s' ended by itself with 0x%08X", transactionName,
+            object.name.c_str(), (unsigned)ExitCodeOf(object.process));
+    AbortObject(object.tag);
+  }
+  for (const CTransactionObject& object : m_objects)
+    LogMsgW(L"CBuilderJob::MonitorTransaction - terminating '%s:%s'%s", transactionName, object.name.c_str(),
+            object.watchesStop ? L", still running after the grace" : L"");
+  Abandon();
 }
 
 HRESULT CBuilderJob::MonitorTransaction(const wchar_t* transactionName) {
@@ -52,8 +95,7 @@ HRESULT CBuilderJob::MonitorTransaction(const wchar_t* transactionName) {
 
   while (!m_objects.empty()) {
     if (m_ctx.record.IsStopRequested()) {
-      LogMsgW(L"CBuilderJob::MonitorTransaction - '%s' stop requested, terminating objects...", transactionName);
-      Abandon();
+      EndOnStop(transactionName, nullptr);
       result = kCancelled;
       break;
     }
@@ -78,8 +120,14 @@ HRESULT CBuilderJob::MonitorTransaction(const wchar_t* transactionName) {
     if (wait < WAIT_OBJECT_0 + handles.size()) {
       CTransactionObject object = m_objects[wait - WAIT_OBJECT_0];
       m_objects.erase(m_objects.begin() + (wait - WAIT_OBJECT_0));
-      DWORD code = 0;
-      GetExitCodeProcess(object.process, &code);
+      // A worker that ended because of the stop word is no failure of the job's own:
+      // nothing more is started, the others get their grace.
+      if (m_ctx.record.IsStopRequested()) {
+        EndOnStop(transactionName, &object);
+        result = kCancelled;
+        break;
+      }
+      DWORD code = ExitCodeOf(object.process);
       LogMsgW(L"CBuilderJob::MonitorTransaction - '%s:%s' finished with 0x%08X", transactionName,
               object.name.c_str(), code);
       HRESULT hr = OnObjectFinished((HRESULT)code, object.tag);

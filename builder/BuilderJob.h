@@ -2,8 +2,10 @@
 // transaction: worker processes started together, connected by pipes, watched until
 // the group has ended. The final process (Tessel) gives the transaction's result;
 // what outlives it by 2000 ms is terminated. A worker failure, a process that could
-// not be started, a failed wait and the build's stop word each end the transaction
-// with every process still in it terminated.
+// not be started and a failed wait each end the transaction with every process still
+// in it terminated. The build's stop word ends it too, but the workers that watch the
+// word themselves (Ambrel) first get a grace period to end with their own code; what
+// still runs after it, and the workers that never read the word, are terminated.
 //
 // A job of the author managers derives from this class: it writes its progress items
 // in SetOpBase, starts its workers in Run, adds each to the transaction with
@@ -29,6 +31,7 @@ struct CTransactionObject {
   std::wstring name;
   bool final;
   JobTag tag;
+  bool watchesStop;  // ends by itself once the stop word is set (Ambrel)
 };
 
 class CBuilderJob {
@@ -43,6 +46,8 @@ public:
   static constexpr DWORD kLingerMs = 2000;
   // The stop word is looked at this often while a transaction runs.
   static constexpr DWORD kStopPollMs = 100;
+  // How long the workers that watch the stop word have to end by themselves.
+  static constexpr DWORD kStopGraceMs = 3000;
 
   explicit CBuilderJob(CBuildContext& context);
   virtual ~CBuilderJob();
@@ -62,7 +67,7 @@ public:
   // Adds a started process. A null process (the worker did not start) is refused with
   // a log line: its tag is aborted at once and the transaction will fail with
   // 0x8000FFFF, terminating whatever it holds.
-  bool AddObject(HANDLE process, const wchar_t* name, JobTag tag, bool final);
+  bool AddObject(HANDLE process, const wchar_t* name, JobTag tag, bool final, bool watchesStop = false);
   HRESULT MonitorTransaction(const wchar_t* transactionName);
   // TerminateProcess(0x8000FFFF) on every process of the transaction; nothing waits.
   void TerminateAll();
@@ -78,6 +83,9 @@ protected:
 private:
   // Terminates the processes, aborts their tags and empties the transaction.
   void Abandon();
+  // The stop word is set: waits up to kStopGraceMs for the workers that watch it, then
+  // abandons what is left. `ended` (may be null) has just ended and is logged first.
+  void EndOnStop(const wchar_t* transactionName, const CTransactionObject* ended);
 
   std::vector<CTransactionObject> m_objects;
   bool m_startFailed = false;

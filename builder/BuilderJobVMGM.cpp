@@ -15,6 +15,7 @@
 #include "OutputFiles.h"
 #include "PipeBuilder.h"
 #include "TesselCmd.h"
+#include "DvdCodes.h"
 
 CVmgmTask::~CVmgmTask() {
   CPipeBuilder::CloseFd(readFd);
@@ -37,7 +38,7 @@ CBuilderJobVMGM::~CBuilderJobVMGM() = default;
 
 bool CBuilderJobVMGM::SetOpBase(uint32_t firstOperation) {
   m_first = firstOperation;
-  const bool ntsc = m_info.general.videoSystem == 1;
+  const bool ntsc = m_info.general.videoSystem == kDvdNtsc;
   uint64_t total = (uint64_t)m_pages.size() * (ntsc ? 252 : 301);
   if (m_splash) total += ntsc ? 504 : 602;
   return WriteProgressItem(m_first, 1, FormatCaption(m_ctx.record.GetVideoManagerCaption()), total, true);
@@ -158,7 +159,8 @@ HRESULT CBuilderJobVMGM::ExecuteHeadTask() {
     return kWorkerNotStarted;
   }
   HANDLE process = command->GetProcess();
-  AddObject(process, name.c_str(), reinterpret_cast<JobTag>(static_cast<CWorkerCmd*>(command.release())), false);
+  AddObject(process, name.c_str(), reinterpret_cast<JobTag>(static_cast<CWorkerCmd*>(command.release())), false,
+            true);
   return 0;
 }
 

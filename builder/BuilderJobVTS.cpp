@@ -13,6 +13,7 @@
 #include "OutputFiles.h"
 #include "PipeBuilder.h"
 #include "TesselCmd.h"
+#include "DvdCodes.h"
 
 CBuilderJobVTS::CBuilderJobVTS(CBuildContext& context, const CDVDInfo& info, const CDVDMenuInfo& menu,
                                int parentPage)
@@ -27,7 +28,7 @@ CBuilderJobVTS::~CBuilderJobVTS() = default;
 
 bool CBuilderJobVTS::SetOpBase(uint32_t firstOperation) {
   m_first = firstOperation;
-  const bool ntsc = m_info.general.videoSystem == 1;
+  const bool ntsc = m_info.general.videoSystem == kDvdNtsc;
   const wchar_t* path = m_clip ? m_clip->clipPath.c_str() : L"";
   bool ok = WriteProgressItem(m_first, 1, FormatCaption(m_ctx.record.GetTitlesetMenuCaption(), path),
                               ntsc ? 252 : 301, true);
@@ -80,7 +81,7 @@ HRESULT CBuilderJobVTS::Run() {
     output.RemoveTitleSet(number, tessel->GetProcess());
     return kWorkerNotStarted;
   }
-  AddObject(menu->GetProcess(), L"VTS:Menu", m_first + 1, false);
+  AddObject(menu->GetProcess(), L"VTS:Menu", m_first + 1, false, true);
 
   std::unique_ptr<CAmbrelCmd> title = ExecuteTitleAmbrel(titlePipe.DupWriteEnd());
   if (!title) {
@@ -88,7 +89,7 @@ HRESULT CBuilderJobVTS::Run() {
     output.RemoveTitleSet(number, tessel->GetProcess());
     return kWorkerNotStarted;
   }
-  AddObject(title->GetProcess(), L"VTS:Title", 0, false);
+  AddObject(title->GetProcess(), L"VTS:Title", 0, false, true);
 
   HRESULT result = MonitorTransaction(L"VTS");
   const bool stop = m_ctx.record.IsStopRequested();

@@ -55,18 +55,13 @@ uint32_t CDefAuthorMgr::CreateJobs(JobList& jobs, uint32_t firstOperation) {
   if (!m_info) return firstOperation;
   CDVDInfo& info = *m_info;
 
-  std::vector<const CDVDMenuInfo*> chain;
-  CDVDMenuInfo* page = nullptr;
-  for (CDVDMenuInfo& menu : info.menus)
-    if (!page && menu.parentId == -1 && menu.leftId == -1) page = &menu;
-  std::set<const CDVDMenuInfo*> seen;
-  while (page && seen.insert(page).second) {
-    chain.push_back(page);
-    CDVDMenuInfo* next = info.FindMenu(page->rightId);
-    if (!next || seen.count(next)) break;
+  // Each page and its right neighbour are linked both ways, in chain order.
+  const std::vector<const CDVDMenuInfo*> chain = menuchain::PageChain(info);
+  for (size_t i = 0; i + 1 < chain.size(); ++i) {
+    CDVDMenuInfo* page = info.FindMenu(chain[i]->mid);
+    CDVDMenuInfo* next = info.FindMenu(chain[i + 1]->mid);
     AddPageLinkButton(*page, next->mid, true);
     AddPageLinkButton(*next, page->mid, false);
-    page = next;
   }
 
   std::vector<const CDVDMenuInfo*> titleSetMenus = menuchain::TitleSetMenus(info);

@@ -7,6 +7,7 @@
 #include "Nollex.h"
 #include "PipeBuilder.h"
 #include "ScriptText.h"
+#include "DvdCodes.h"
 
 using scripttext::Format;
 
@@ -89,6 +90,6 @@ bool CDefVtsItem::CreateTitlesTag(std::wstring& text) {
   text = Format(
       L"<titles>\n<video format=\"%s\" aspect=\"%s\"/>\n<pgc>\n<vob file=\"&amp;%d\" chapters=\"%s\"/>\n"
       L"<post>call menu entry root;</post>\n</pgc>\n</titles>\n",
-      scripttext::TvFormat(*m_info), clip->aspect == 3 ? L"16:9" : L"4:3", m_titleFd, m_chaptersText.c_str());
+      scripttext::TvFormat(*m_info), clip->aspect == kDvdAspect16x9 ? L"16:9" : L"4:3", m_titleFd, m_chaptersText.c_str());
   return true;
 }

@@ -8,26 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "ByteCursor.h"
+#include "CcStreamLayout.h"
 #include "DVDInfo.h"
 #include "Nollex.h"
 #include "PipeBuilder.h"
+#include "DvdCodes.h"
 
 namespace {
 
-constexpr uint8_t kMarker = 0x4E;
 constexpr size_t kPieceBytes = 10240;
 
-// The stream's little-endian fields, appended in order.
+// The stream's little-endian fields (CcStreamLayout.h), appended in order.
 class CcWriter {
 public:
   explicit CcWriter(CMemStream& stream) : m_stream(stream) {}
   void U8(uint8_t v) { m_stream.Write(&v, 1); }
   void S16(int32_t v) {
-    uint8_t b[2] = {(uint8_t)(v & 0xFF), (uint8_t)((v >> 8) & 0xFF)};
+    uint8_t b[2];
+    ByteWriter(b, 2).LE16((uint32_t)v);
     m_stream.Write(b, 2);
   }
   void U32(uint32_t v) {
-    uint8_t b[4] = {(uint8_t)v, (uint8_t)(v >> 8), (uint8_t)(v >> 16), (uint8_t)(v >> 24)};
+    uint8_t b[4];
+    ByteWriter(b, 4).LE32(v);
     m_stream.Write(b, 4);
   }
   // A 16-bit length that counts the NUL, then the text and the NUL.
@@ -103,8 +107,7 @@ void LorimArgCC::SetMenuInfo(uint32_t videoSystem, const CDVDMenuInfo& menu, siz
   const uint32_t colourB = (menu.hltColor & 0x00FFFFFF) | 0xFF000000;
 
   int height = 0;
-  if (videoSystem == 1) height = 480;
-  else if (videoSystem == 2) height = 576;
+  if (videoSystem == kDvdNtsc || videoSystem == kDvdPal) height = DvdFrameHeight(videoSystem);
   else {
     LogMsgW(L"LorimArgCC::SetMenuInfo - unknown video format, %d\n", (int)videoSystem);
     return;
@@ -142,23 +145,22 @@ void LorimArgCC::SetMenuInfo(uint32_t videoSystem, const CDVDMenuInfo& menu, siz
   }
 
   CcWriter out(*m_stream);
-  out.U8(kMarker);
+  out.U8(kCcMarker);
   out.U32(1);           // one menu record
   out.U32(0);           // highlights from the menu's start
-  out.U32(0xFFFFFFFF);  // to its end
+  out.U32(kCcOpenEnd);  // to its end
   out.U8(1);            // forced display
   out.U8(0);            // rectangles given, not detected
   out.S16(0);
   out.U8(0);
 
-  static const char* const kNames[3] = {"img", "sel", "hlt"};
   for (int k = 0; k < 3; ++k) {
     memset(scratch.get(), 0, pixels);
     for (const Rect& r : rects) {
       DrawFrame(scratch.get(), kFrameWidth, height, r.x0, r.y0, r.x1, r.y1, (uint8_t)(k + 1));
       DrawFrame(scratch.get(), kFrameWidth, height, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, (uint8_t)(k + 1));
     }
-    out.String(kNames[k]);
+    out.String(kCcImageNames[k]);
     out.U8(4);
     out.U32(0);
     out.U32(0);

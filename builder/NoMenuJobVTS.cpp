@@ -56,7 +56,7 @@ HRESULT CNoMenu_JobVTS::Run() {
     output.RemoveTitleSet(number, tessel->GetProcess());
     return kWorkerNotStarted;
   }
-  AddObject(ambrel->GetProcess(), L"VTS:Title", 0, false);
+  AddObject(ambrel->GetProcess(), L"VTS:Title", 0, false, true);
 
   HRESULT result = MonitorTransaction(L"VTS");
   const bool stop = m_ctx.record.IsStopRequested();

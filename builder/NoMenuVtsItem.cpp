@@ -3,6 +3,7 @@
 #include "DVDInfo.h"
 #include "PipeBuilder.h"
 #include "ScriptText.h"
+#include "DvdCodes.h"
 
 using scripttext::Format;
 
@@ -23,6 +24,6 @@ bool CNoMenu_VtsItem::CreateTitlesTag(std::wstring& text) const {
   std::wstring post = m_nextTitle == -1 ? std::wstring(L"exit;") : Format(L"call vmgm menu %d;", m_nextTitle);
   text = Format(L"<titles>\n<video format=\"%s\" aspect=\"%s\"/>\n<pgc>\n<vob file=\"&amp;%d\"/>\n<post>%s</post>\n"
                 L"</pgc>\n</titles>\n",
-                scripttext::TvFormat(*m_info), m_clip->aspect == 3 ? L"16:9" : L"4:3", m_fd, post.c_str());
+                scripttext::TvFormat(*m_info), m_clip->aspect == kDvdAspect16x9 ? L"16:9" : L"4:3", m_fd, post.c_str());
   return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DVDInfo.h"
+#include "DvdCodes.h"
 
 namespace scripttext {
 
@@ -21,10 +22,10 @@ std::wstring Format(const wchar_t* format, ...) {
   }
 }
 
-const wchar_t* TvFormat(const CDVDInfo& info) { return info.general.videoSystem == 1 ? L"ntsc" : L"pal"; }
+const wchar_t* TvFormat(const CDVDInfo& info) { return info.general.videoSystem == kDvdNtsc ? L"ntsc" : L"pal"; }
 
 void MenuVideo(const CDVDInfo& info, const wchar_t*& aspect, const wchar_t*& extra) {
-  if (info.general.tvType == 3) {
+  if (info.general.tvType == kDvdAspect16x9) {
     aspect = L"16:9";
     extra = L"widescreen=\"nopanscan\"";
   } else {

@@ -81,6 +81,18 @@ function(orv_add_test_program target)
   target_link_libraries(${target} PRIVATE ${A_LIBS})
 endfunction()
 
+# Every test that shows a window, or starts a program that does, declares itself GUI
+# (orv_add_test GUI, orv_add_script_test GUI). A GUI test runs in a session of its own
+# (tests/gui-session.sh): its own Xvfb display and its own Wine desktop, on which every
+# program it starts through tests/wine-run.sh ($ORV_WINE) runs, so GUI tests never share
+# focus, the foreground window, the cursor or the stacking with each other. A test that
+# shows windows without declaring itself GUI shares the default desktop with every
+# other such test and will now and then lose its focus to them. `import -window root`
+# in a GUI script test captures the session's screen only ($DISPLAY is the session's).
+# After the test, a program of it still running is named and fails the test.
+set(ORV_GUI_SESSION ${CMAKE_SOURCE_DIR}/tests/gui-session.sh)
+set(ORV_GUI_ENV "ORV_GUI_LAUNCHER=${ORV_TEST_BIN}/orv_gui_desktop.exe")
+
 # orv_add_test(<name> [GUI] [TIMEOUT s] SOURCES ... LIBS ... [DEPENDS targets...])
 # A GoogleTest program run under Wine by CTest. Tests find the product through
 # the environment: ORV_BIN_DIR (Windows path of bin/), ORV_TEST_BIN_DIR, ORV_SOURCE_DIR,
@@ -93,7 +105,13 @@ function(orv_add_test name)
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  if(A_GUI)
+    add_dependencies(${name} orv_gui_desktop)
+    add_test(NAME ${name} COMMAND bash ${ORV_GUI_SESSION} ${CMAKE_CROSSCOMPILING_EMULATOR}
+             $<TARGET_FILE:${name}> --gtest_color=no)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
@@ -102,23 +120,32 @@ function(orv_add_test name)
   orv_wine_path(tmp_w ${tmp})
   orv_wine_path(tbin_w ${ORV_TEST_BIN})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "ORV_BIN_DIR=${ORV_BIN};ORV_TEST_BIN_DIR=${tbin_w};ORV_BIN_W=${ORV_BIN_W};ORV_SOURCE_DIR=${ORV_SOURCE_W};ORV_BUILD_DIR=${ORV_BINARY_W};ORV_TEST_TMP=${tmp_w}")
+    ENVIRONMENT "ORV_BIN_DIR=${ORV_BIN};ORV_TEST_BIN_DIR=${tbin_w};ORV_BIN_W=${ORV_BIN_W};ORV_SOURCE_DIR=${ORV_SOURCE_W};ORV_BUILD_DIR=${ORV_BINARY_W};ORV_TEST_TMP=${tmp_w};${ORV_GUI_ENV}")
   if(A_GUI)
     set_tests_properties(${name} PROPERTIES LABELS gui)
   endif()
 endfunction()
 
-# orv_add_script_test(<name> SCRIPT file [TIMEOUT s] [DEPENDS ...])
+# orv_add_script_test(<name> SCRIPT file [GUI] [TIMEOUT s] [ARGS ...])
 # A native bash test (end to end: Wine programs plus native checkers). It gets
 # ORV_BIN (Unix path of bin/), ORV_BUILD, ORV_SOURCE, ORV_NATIVE_BIN, ORV_WINE (the wrapper).
+# GUI: the script runs in a GUI session (see above); every "$ORV_WINE" program it starts
+# shares the session's desktop and display.
 function(orv_add_script_test name)
-  cmake_parse_arguments(A "" "SCRIPT;TIMEOUT" "ARGS" ${ARGN})
-  add_test(NAME ${name} COMMAND bash ${A_SCRIPT} ${A_ARGS})
+  cmake_parse_arguments(A "GUI" "SCRIPT;TIMEOUT" "ARGS" ${ARGN})
+  if(A_GUI)
+    add_test(NAME ${name} COMMAND bash ${ORV_GUI_SESSION} bash ${A_SCRIPT} ${A_ARGS})
+  else()
+    add_test(NAME ${name} COMMAND bash ${A_SCRIPT} ${A_ARGS})
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
   set(tmp ${CMAKE_BINARY_DIR}/tests/tmp/${name})
   file(MAKE_DIRECTORY ${tmp})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "ORV_BIN=${ORV_BIN};ORV_TEST_BIN=${ORV_TEST_BIN};ORV_BUILD=${CMAKE_BINARY_DIR};ORV_SOURCE=${CMAKE_SOURCE_DIR};ORV_NATIVE_BIN=${CMAKE_BINARY_DIR}/native/bin;ORV_WINE=${CMAKE_SOURCE_DIR}/tests/wine-run.sh;ORV_BIN_DIR=${ORV_BIN};ORV_TEST_TMP=${tmp}")
+    ENVIRONMENT "ORV_BIN=${ORV_BIN};ORV_TEST_BIN=${ORV_TEST_BIN};ORV_BUILD=${CMAKE_BINARY_DIR};ORV_SOURCE=${CMAKE_SOURCE_DIR};ORV_NATIVE_BIN=${CMAKE_BINARY_DIR}/native/bin;ORV_WINE=${CMAKE_SOURCE_DIR}/tests/wine-run.sh;ORV_BIN_DIR=${ORV_BIN};ORV_TEST_TMP=${tmp};${ORV_GUI_ENV}")
+  if(A_GUI)
+    set_tests_properties(${name} PROPERTIES LABELS gui)
+  endif()
 endfunction()

@@ -41,7 +41,7 @@ export ORV_BIN="$ROOT/build/bin" ORV_BIN_DIR="$ROOT/build/bin" ORV_TEST_BIN="$RO
 
 echo "run.sh: no display here: a demonstration under Xvfb (a minute or two)"
 # Windows without a window manager are left unmanaged (else Wine waits at each close).
-bash tests/gui/ui/wine_unmanaged_windows.sh burn_window_e2e.exe
+bash tests/gui/app/unmanaged_prefix.sh >/dev/null
 set +e
 # Wine's service processes start on the Xvfb display first, as in scripts/test.sh.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \

@@ -17,6 +17,10 @@ PKGS=(
   xvfb xauth imagemagick googletest dpkg-dev
   libdvdread-dev libdvdnav-dev lsdvd ffmpeg genisoimage xorriso udftools
   gcc g++ python3 python3-pil fonts-dejavu-core
+  # Wine's DirectShow decodes through 32-bit GStreamer: without these plugins every
+  # RenderFile of the preview player fails; -bad has the MPEG program-stream demuxer.
+  gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
+  gstreamer1.0-plugins-bad:i386 gstreamer1.0-libav:i386
 )
 
 need_pkgs() {
@@ -103,5 +107,11 @@ if [ ! -f "$WINEPREFIX/.orv-ready" ]; then
   timeout 300 wine cmd.exe /c exit >/dev/null 2>&1 || true
   wineserver -w || true
   touch "$WINEPREFIX/.orv-ready"
+fi
+# Windows are left unmanaged: there is no window manager on the test displays, and with
+# one expected Wine waits two seconds for it whenever an active window closes.
+if [ ! -f "$WINEPREFIX/.orv-unmanaged" ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  touch "$WINEPREFIX/.orv-unmanaged"
 fi
 echo "setup: done"

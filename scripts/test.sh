@@ -17,12 +17,17 @@ set +e
 # or CTest would wait on the first test's output pipe until that test times out. Start
 # them on the Xvfb display: services started without one leave the session unable to
 # create windows.
-# Under heavy parallel load Wine now and then hangs or crashes a test program as it exits,
-# after its tests passed; a failing test gets two more runs before it counts as failed.
+# GUI tests (label gui) each run on a display and Wine desktop of their own (see
+# tests/gui-session.sh); this display serves the others and Wine's services.
+# A failing test gets two more runs before it counts as failed; one that passes only
+# on a retry is named at the end (and in build/Testing/retried.txt): it hides a fault.
+console="build/Testing/Temporary/ctest-console.log"
+mkdir -p "$(dirname "$console")"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
   'wine cmd /c exit </dev/null >/dev/null 2>&1; exec ctest --test-dir build --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"' \
-  ctest-run "$@"
-rc=$?
+  ctest-run "$@" 2>&1 | tee "$console"
+rc=${PIPESTATUS[0]}
 set -e
+python3 scripts/retry_report.py build/Testing/Temporary/LastTest.log "$console" build/Testing/retried.txt
 echo "test.sh: finished in $(( $(date +%s) - T0 )) s"
 exit $rc

@@ -39,13 +39,16 @@ bool CWorkerThreadBase::Start(uint32_t argument) {
     return false;
   }
   m_thread = reinterpret_cast<HANDLE>(handle);
-  m_threadId = id;
+  InterlockedExchange(reinterpret_cast<volatile LONG*>(&m_threadId), LONG(id));
   return true;
 }
 
 unsigned __stdcall CWorkerThreadBase::ThreadProc(void* param) {
   CWorkerThreadBase* holder = static_cast<CWorkerThreadBase*>(param);
   if (!holder || !holder->m_runnable) return ERROR_BAD_ARGUMENTS;
+  // The thread may run before Start has stored what _beginthreadex returned: it records
+  // its own id, so a Shutdown from inside Run is recognised from the first instruction.
+  InterlockedExchange(reinterpret_cast<volatile LONG*>(&holder->m_threadId), LONG(GetCurrentThreadId()));
   uint32_t result = holder->m_runnable->Run(holder->m_argument, holder);
   holder->m_result = result;
   if (InterlockedExchange(&holder->m_threadRef, 0) == 1) holder->Release();
@@ -62,7 +65,7 @@ bool CWorkerThreadBase::SignalStop() {
 }
 
 uint32_t CWorkerThreadBase::Shutdown(uint32_t timeoutMs, bool force) {
-  if (m_thread && GetCurrentThreadId() == m_threadId) {
+  if (m_threadId && GetCurrentThreadId() == m_threadId) {
     if (m_runnable) m_runnable->Stop();
     return ERROR_NESTING_NOT_ALLOWED;  // 215
   }

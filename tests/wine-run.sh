@@ -9,4 +9,8 @@ BIN="${ORV_BIN_DIR:-$HERE/../build/bin}"
 if [ -d "$BIN" ]; then
   export WINEPATH="$(cd "$BIN" && pwd | sed 's|/|\\|g; s|^|Z:|')"
 fi
+# Inside a GUI session (tests/gui-session.sh) every program runs on the session's desktop.
+if [ -n "${ORV_WINE_DESKTOP:-}" ]; then
+  exec wine "$ORV_GUI_LAUNCHER" "$ORV_WINE_DESKTOP" "$@"
+fi
 exec wine "$@"

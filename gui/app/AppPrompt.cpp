@@ -1,5 +1,6 @@
 #include "AppPrompt.h"
 
+#include <commdlg.h>
 #include <shlobj.h>
 
 #include "OpenFileDialog.h"
@@ -28,6 +29,7 @@ bool CAppPrompt::AskOpenFiles(HWND owner, const OpenFileRequest& request, std::v
   dialog.SetFilterText(request.filter);
   dialog.SetDefaultExtension(request.defaultExtension);
   dialog.SetInitialFolder(request.initialFolder);
+  if (request.resizable) dialog.AddFlags(OFN_ENABLESIZING);
   if (!dialog.Show()) return false;
   paths = dialog.Paths();
   return true;
@@ -64,4 +66,15 @@ bool CAppPrompt::AskFolder(HWND owner, const FolderRequest& request, std::wstrin
   }
   shellMalloc->Release();
   return ok;
+}
+
+bool CAppPrompt::AskFont(HWND owner, LOGFONTW& font) {
+  LOGFONTW chosen = font;
+  CHOOSEFONTW cf = {sizeof(cf)};
+  cf.hwndOwner = owner;
+  cf.lpLogFont = &chosen;
+  cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+  if (!ChooseFontW(&cf)) return false;
+  font = chosen;
+  return true;
 }

@@ -1,5 +1,5 @@
 // The program's answers to the project model's questions: real message boxes and the
-// system's save and open dialogs (explorer style; a dialog that fails is logged by the
+// system's save, open and font dialogs (explorer style; a dialog that fails is logged by the
 // dialog and answers as if cancelled). The program's start-up gives one to the project,
 // and every window asks through the project (CProjectProperties::ShowMessage and
 // GetPrompt), so that tests answer the same questions with a scripted prompt.
@@ -14,4 +14,5 @@ class CAppPrompt : public IProjectPrompt {
   bool AskOpenFiles(HWND owner, const OpenFileRequest& request, std::vector<std::wstring>& paths) override;
   // The shell's folder browser (new dialog style) with the initial folder selected.
   bool AskFolder(HWND owner, const FolderRequest& request, std::wstring& folder) override;
+  bool AskFont(HWND owner, LOGFONTW& font) override;
 };

@@ -178,6 +178,7 @@ void CMediaStorage::Remove(CMediaAsset* asset) {
 
 void CMediaStorage::RemoveAll() {
   assets_.clear();
+  unopened_.clear();
   EmptyDecoderCache();
 }
 
@@ -258,12 +259,14 @@ void CMediaStorage::LoadFromXML(IXMLDOMElement* parent) {
     // A file that no longer opens simply yields no asset.
     CMediaAsset* asset = nullptr;
     if (type == L"image") {
-      AddImageAsset(path.c_str(), &asset, id);
+      if (AddImageAsset(path.c_str(), &asset, id) != 0) unopened_.push_back(path);
     } else if (type == L"video") {
       if (AddVideoAsset(path.c_str(), &asset, id) == 0 && asset) {
         CVideoAsset* video = static_cast<CVideoAsset*>(asset);
         video->SetInterlaced(interlaced);
         video->SetDisplayAspect(aspect.width, aspect.height);
+      } else {
+        unopened_.push_back(path);
       }
     }
   }

@@ -39,7 +39,8 @@ class CMediaStorage {
   void SetAt(int32_t id, std::unique_ptr<CMediaAsset> asset);
   // Destroys the asset; its file stays in the decoder cache.
   void Remove(CMediaAsset* asset);
-  // Destroys every asset and empties the decoder cache; the id counter keeps its value.
+  // Destroys every asset, forgets the unopened paths and empties the decoder cache; the
+  // id counter keeps its value.
   void RemoveAll();
   void Clear() { RemoveAll(); }
 
@@ -55,6 +56,9 @@ class CMediaStorage {
   // A failing DOM call, or an "AssetInfo" without "aid" or "type", throws com::Error.
   void SaveToXML(IXMLDOMElement* parent) const;
   void LoadFromXML(IXMLDOMElement* parent);
+  // The paths of the last LoadFromXML whose files did not open: those assets are gone
+  // and the next save leaves them out, so the program tells the user.
+  const std::vector<std::wstring>& GetUnopenedPaths() const { return unopened_; }
 
   const std::map<int32_t, std::unique_ptr<CMediaAsset>>& GetAssets() const { return assets_; }
   // The id the next asset will take; process-wide, it only grows.
@@ -65,5 +69,6 @@ class CMediaStorage {
 
   std::map<int32_t, std::unique_ptr<CMediaAsset>> assets_;
   std::list<std::unique_ptr<CAVSeek>> decoders_;  // oldest first
+  std::vector<std::wstring> unopened_;
   static int32_t nextAssetId_;
 };

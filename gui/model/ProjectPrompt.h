@@ -19,6 +19,7 @@ struct OpenFileRequest {
   std::wstring defaultExtension;  // without the dot
   std::wstring initialFolder;
   bool multiSelect = false;
+  bool resizable = false;  // the user may size the dialog
 };
 
 struct FolderRequest {
@@ -49,6 +50,14 @@ class IProjectPrompt {
     (void)owner;
     (void)request;
     folder.clear();
+    return false;
+  }
+  // The font dialog (screen fonts, with effects) starting from font; true with the
+  // chosen font in it, false (font untouched) when the user cancelled. A prompt without
+  // such a dialog answers as if the user had cancelled.
+  virtual bool AskFont(HWND owner, LOGFONTW& font) {
+    (void)owner;
+    (void)font;
     return false;
   }
 };

@@ -13,6 +13,16 @@ COLORREF* CustomColors() {
   return colors;
 }
 
+// No colour (kNone, e.g. a caption without background): white crossed by a red line.
+void PaintNoColor(HDC dc, const RECT& area) {
+  FillRect(dc, &area, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  ui::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(220, 0, 0)));
+  HGDIOBJ old = SelectObject(dc, pen.Get());
+  MoveToEx(dc, area.left, area.bottom - 1, nullptr);
+  LineTo(dc, area.right - 1, area.top);
+  SelectObject(dc, old);
+}
+
 }  // namespace
 
 UIWindowClass& UIColorPicker::WindowClass() {
@@ -39,16 +49,17 @@ LRESULT UIColorPicker::OnCreate(UINT, WPARAM, LPARAM lParam, bool&) {
 }
 
 void UIColorPicker::Paint(HDC dc, const RECT& paintRect) {
-  ui::GdiObject<HBRUSH> brush(CreateSolidBrush(color_));
+  RECT c;
+  GetClientRect(hwnd_, &c);
+  if (color_ == kNone) PaintNoColor(dc, c);
+  ui::GdiObject<HBRUSH> brush(color_ == kNone ? nullptr : CreateSolidBrush(color_));
   if (box_ == kNone) {
-    FillRect(dc, &paintRect, brush.Get());
+    if (brush) FillRect(dc, &paintRect, brush.Get());
     return;
   }
   ui::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, box_));
   HGDIOBJ oldPen = SelectObject(dc, pen.Get());
-  HGDIOBJ oldBrush = SelectObject(dc, brush.Get());
-  RECT c;
-  GetClientRect(hwnd_, &c);
+  HGDIOBJ oldBrush = SelectObject(dc, brush ? HGDIOBJ(brush.Get()) : GetStockObject(NULL_BRUSH));
   Rectangle(dc, c.left, c.top, c.right, c.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);

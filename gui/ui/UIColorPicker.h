@@ -1,6 +1,7 @@
 // A colour swatch (with an optional frame) that opens the system colour dialog when
 // clicked and tells its parent when the user picked a colour: WM_NOTIFY with code
-// kColorChanged. The owner sets the colour with kSetColor and reads it with kGetColor.
+// kColorChanged. The owner sets the colour with kSetColor and reads it with kGetColor;
+// kNone as the colour shows a crossed-out swatch (no colour).
 #pragma once
 
 #include "UIWindow.h"

@@ -93,26 +93,7 @@ bool CAudioChain::BuildGraph(int sampleRate, int format, const AVChannelLayout& 
             "apad",
             encoder_->sample_rate, av_get_sample_fmt_name(encoder_->sample_fmt), encoder_->sample_rate, outLayout);
   chain[sizeof(chain) - 1] = 0;
-  AVFilterInOut* outputs = avfilter_inout_alloc();
-  AVFilterInOut* inputs = avfilter_inout_alloc();
-  if (!outputs || !inputs) {
-    avfilter_inout_free(&outputs);
-    avfilter_inout_free(&inputs);
-    error = "Out of memory.";
-    return false;
-  }
-  outputs->name = av_strdup("in");
-  outputs->filter_ctx = source_;
-  inputs->name = av_strdup("out");
-  inputs->filter_ctx = sink_;
-  r = avfilter_graph_parse_ptr(graph_.get(), chain, &inputs, &outputs, nullptr);
-  avfilter_inout_free(&outputs);
-  avfilter_inout_free(&inputs);
-  if (r >= 0) r = avfilter_graph_config(graph_.get(), nullptr);
-  if (r < 0) {
-    error = std::string("Cannot set up the audio filters (") + chain + "): " + AvErrorText(r) + ".";
-    return false;
-  }
+  if (!LinkFilterChain(graph_.get(), source_, sink_, chain, "audio", error)) return false;
   if (encoder_->frame_size > 0 && !(encoder_->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
     av_buffersink_set_frame_size(sink_, encoder_->frame_size);
   return true;

@@ -34,3 +34,9 @@ using AvGraphPtr = std::unique_ptr<AVFilterGraph, AvGraphFree>;
 
 // FFmpeg's text for an error code.
 std::string AvErrorText(int code);
+
+// Joins the graph's source ("in") and sink ("out") through the filters of `chain` and
+// configures the graph. False with the message for the user ("Cannot set up the <kind>
+// filters (<chain>): ..." or "Out of memory.").
+bool LinkFilterChain(AVFilterGraph* graph, AVFilterContext* source, AVFilterContext* sink, const char* chain,
+                     const char* kind, std::string& error);

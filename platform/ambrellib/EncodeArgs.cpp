@@ -119,6 +119,140 @@ void ApplyTarget(TvSystem tv, OutputSettings& out) {
 
 std::string Quote(const char* text) { return std::string("'") + text + "'"; }
 
+// A handler reads the option's value (null for options without one) into the pending
+// settings; on a refusal it returns false with the text that follows "Invalid value ...
+// for option -x" in `why` (" (expected ...)." or "."), or a whole message in `error`.
+using OptionHandler = bool (*)(const char* value, Pending& pending, std::string& why, std::string& error);
+
+bool NonEmpty(const char* value, std::string& why) {
+  if (*value) return true;
+  why = ".";
+  return false;
+}
+
+bool FormatOption(const char* value, Pending& p, std::string& why, std::string&) {
+  if (!NonEmpty(value, why)) return false;
+  p.input.format = value;
+  p.output.format = value;
+  return true;
+}
+bool VideoCodecOption(const char* value, Pending& p, std::string& why, std::string& error) {
+  if (!NonEmpty(value, why)) return false;
+  if (!strcmp(value, "copy")) {
+    error = "Option -vcodec copy is not supported: the video is always encoded.";
+    return false;
+  }
+  p.input.videoCodec = value;
+  p.output.videoCodec = value;
+  return true;
+}
+bool NoAudioOption(const char*, Pending& p, std::string&, std::string&) {
+  p.input.noAudio = true;
+  p.output.noAudio = true;
+  return true;
+}
+bool LoopOption(const char*, Pending& p, std::string&, std::string&) {
+  p.input.loop = true;
+  return true;
+}
+bool TargetOption(const char* value, Pending& p, std::string& why, std::string&) {
+  if (!strcmp(value, "ntsc-dvd")) ApplyTarget(TvSystem::Ntsc, p.output);
+  else if (!strcmp(value, "pal-dvd")) ApplyTarget(TvSystem::Pal, p.output);
+  else return why = " (expected ntsc-dvd or pal-dvd).", false;
+  return true;
+}
+bool AspectOption(const char* value, Pending& p, std::string& why, std::string&) {
+  OutputSettings& out = p.output;
+  if (!strcmp(value, "4:3")) out.aspectNum = 4, out.aspectDen = 3;
+  else if (!strcmp(value, "16:9")) out.aspectNum = 16, out.aspectDen = 9;
+  else return why = " (expected 4:3 or 16:9).", false;
+  return true;
+}
+bool SizeOption(const char* value, Pending& p, std::string& why, std::string&) {
+  const char* x = strchr(value, 'x');
+  std::string w = x ? std::string(value, x - value) : std::string();
+  if (x && ParseEvenSide(w.c_str(), 2, p.output.width) && ParseEvenSide(x + 1, 2, p.output.height)) return true;
+  why = " (expected WIDTHxHEIGHT with even sides up to 4096).";
+  return false;
+}
+template <int OutputSettings::*Side>
+bool PadOption(const char* value, Pending& p, std::string& why, std::string&) {
+  if (ParseEvenSide(value, 0, p.output.*Side)) return true;
+  why = " (expected an even number of pixels from 0 to 4096).";
+  return false;
+}
+bool PadColourOption(const char* value, Pending& p, std::string& why, std::string&) {
+  if (ParseHexColour(value, p.output.padColor)) return true;
+  why = " (expected RRGGBB in hexadecimal).";
+  return false;
+}
+bool FlagsOption(const char* value, Pending& p, std::string& why, std::string&) {
+  if (ParseFlags(value, p.output)) return true;
+  why = " (expected ildct, ilme or ildct+ilme).";
+  return false;
+}
+bool TopOption(const char* value, Pending& p, std::string& why, std::string&) {
+  long long n = 0;
+  if (!ParseInt(value, -1, 1, n)) return why = " (expected 1, 0 or -1).", false;
+  p.output.topField = static_cast<int>(n);
+  return true;
+}
+bool FramesOption(const char* value, Pending& p, std::string& why, std::string&) {
+  long long n = 0;
+  if (!ParseInt(value, 1, INT32_MAX, n)) return why = " (expected a positive number of frames).", false;
+  p.output.maxFrames = n;
+  return true;
+}
+bool QBlurOption(const char* value, Pending& p, std::string& why, std::string&) {
+  errno = 0;
+  char* end = nullptr;
+  double q = strtod(value, &end);
+  if (!*value || *end || errno || !(q >= 0.0 && q <= 1.0)) return why = " (expected a number from 0 to 1).", false;
+  p.output.hasQBlur = true;
+  p.output.qblur = static_cast<float>(q);
+  return true;
+}
+bool MapOption(const char* value, Pending& p, std::string& why, std::string&) {
+  StreamMap map;
+  if (!ParseMap(value, map)) return why = " (expected FILE:STREAM or FILE:STREAM:FILE:STREAM).", false;
+  p.output.maps.push_back(map);
+  return true;
+}
+
+struct OptionRow {
+  const char* name;
+  bool takesValue;
+  Scope scope;  // which file the option is for
+  OptionHandler handler;
+};
+
+// "-i" is the one option without a row: it closes the pending input (below).
+const OptionRow kOptions[] = {
+    {"-f", true, Scope::Both, FormatOption},
+    {"-vcodec", true, Scope::Both, VideoCodecOption},
+    {"-an", false, Scope::Both, NoAudioOption},
+    {"-loop_input", false, Scope::Input, LoopOption},
+    {"-target", true, Scope::Output, TargetOption},
+    {"-aspect", true, Scope::Output, AspectOption},
+    {"-s", true, Scope::Output, SizeOption},
+    {"-padtop", true, Scope::Output, PadOption<&OutputSettings::padTop>},
+    {"-padbottom", true, Scope::Output, PadOption<&OutputSettings::padBottom>},
+    {"-padleft", true, Scope::Output, PadOption<&OutputSettings::padLeft>},
+    {"-padright", true, Scope::Output, PadOption<&OutputSettings::padRight>},
+    {"-padcolor", true, Scope::Output, PadColourOption},
+    {"-flags", true, Scope::Output, FlagsOption},
+    {"-top", true, Scope::Output, TopOption},
+    {"-vframes", true, Scope::Output, FramesOption},
+    {"-qblur", true, Scope::Output, QBlurOption},
+    {"-map", true, Scope::Output, MapOption},
+};
+
+const OptionRow* FindOption(const std::string& name) {
+  for (const OptionRow& row : kOptions)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
 }  // namespace
 
 bool CEncodeArgs::Parse(int argc, const char* const* argv, EncodeJob& job, std::string& error) {
@@ -152,30 +286,21 @@ bool CEncodeArgs::Parse(int argc, const char* const* argv, EncodeJob& job, std::
     }
 
     std::string name(arg);
-    static const char* const kKnown[] = {"-i", "-f", "-vcodec", "-an", "-loop_input", "-target", "-aspect", "-s",
-                                         "-padtop", "-padbottom", "-padleft", "-padright", "-padcolor", "-flags",
-                                         "-top", "-vframes", "-qblur", "-map"};
-    bool known = false;
-    for (const char* k : kKnown) known = known || name == k;
-    if (!known) {
+    const OptionRow* row = name == "-i" ? nullptr : FindOption(name);
+    if (name != "-i" && !row) {
       error = "Unknown option " + Quote(arg) + ".";
       return false;
     }
-    bool takesValue = !(name == "-loop_input" || name == "-an");
     const char* value = nullptr;
-    if (takesValue) {
+    if (!row || row->takesValue) {
       if (i + 1 >= argc || !argv[i + 1]) {
         error = "Option " + name + " needs a value.";
         return false;
       }
       value = argv[++i];
     }
-    std::string bad = "Invalid value " + (value ? Quote(value) : std::string()) + " for option " + name;
-    Scope scope = Scope::Output;
-    OutputSettings& out = pending.output;
-    long long n = 0;
 
-    if (name == "-i") {
+    if (!row) {  // -i: the pending input options become this input's
       if (!*value) {
         error = "Option -i needs a name.";
         return false;
@@ -189,76 +314,15 @@ bool CEncodeArgs::Parse(int argc, const char* const* argv, EncodeJob& job, std::
       job.inputs.push_back(pending.input);
       pending = Pending();
       continue;
-    } else if (name == "-f") {
-      if (!*value) { error = bad + "."; return false; }
-      pending.input.format = value;
-      out.format = value;
-      scope = Scope::Both;
-    } else if (name == "-vcodec") {
-      if (!*value) { error = bad + "."; return false; }
-      if (!strcmp(value, "copy")) {
-        error = "Option -vcodec copy is not supported: the video is always encoded.";
-        return false;
-      }
-      pending.input.videoCodec = value;
-      out.videoCodec = value;
-      scope = Scope::Both;
-    } else if (name == "-an") {
-      pending.input.noAudio = true;
-      out.noAudio = true;
-      scope = Scope::Both;
-    } else if (name == "-loop_input") {
-      pending.input.loop = true;
-      scope = Scope::Input;
-    } else if (name == "-target") {
-      if (!strcmp(value, "ntsc-dvd")) ApplyTarget(TvSystem::Ntsc, out);
-      else if (!strcmp(value, "pal-dvd")) ApplyTarget(TvSystem::Pal, out);
-      else { error = bad + " (expected ntsc-dvd or pal-dvd)."; return false; }
-    } else if (name == "-aspect") {
-      if (!strcmp(value, "4:3")) { out.aspectNum = 4; out.aspectDen = 3; }
-      else if (!strcmp(value, "16:9")) { out.aspectNum = 16; out.aspectDen = 9; }
-      else { error = bad + " (expected 4:3 or 16:9)."; return false; }
-    } else if (name == "-s") {
-      const char* x = strchr(value, 'x');
-      std::string w = x ? std::string(value, x - value) : std::string();
-      if (!x || !ParseEvenSide(w.c_str(), 2, out.width) || !ParseEvenSide(x + 1, 2, out.height)) {
-        error = bad + " (expected WIDTHxHEIGHT with even sides up to 4096).";
-        return false;
-      }
-    } else if (name == "-padtop" || name == "-padbottom" || name == "-padleft" || name == "-padright") {
-      int* side = name == "-padtop" ? &out.padTop : name == "-padbottom" ? &out.padBottom
-                : name == "-padleft" ? &out.padLeft : &out.padRight;
-      if (!ParseEvenSide(value, 0, *side)) {
-        error = bad + " (expected an even number of pixels from 0 to 4096).";
-        return false;
-      }
-    } else if (name == "-padcolor") {
-      if (!ParseHexColour(value, out.padColor)) { error = bad + " (expected RRGGBB in hexadecimal)."; return false; }
-    } else if (name == "-flags") {
-      if (!ParseFlags(value, out)) { error = bad + " (expected ildct, ilme or ildct+ilme)."; return false; }
-    } else if (name == "-top") {
-      if (!ParseInt(value, -1, 1, n)) { error = bad + " (expected 1, 0 or -1)."; return false; }
-      out.topField = static_cast<int>(n);
-    } else if (name == "-vframes") {
-      if (!ParseInt(value, 1, INT32_MAX, n)) { error = bad + " (expected a positive number of frames)."; return false; }
-      out.maxFrames = n;
-    } else if (name == "-qblur") {
-      errno = 0;
-      char* end = nullptr;
-      double q = strtod(value, &end);
-      if (!*value || *end || errno || !(q >= 0.0 && q <= 1.0)) {
-        error = bad + " (expected a number from 0 to 1).";
-        return false;
-      }
-      out.hasQBlur = true;
-      out.qblur = static_cast<float>(q);
-    } else if (name == "-map") {
-      StreamMap map;
-      if (!ParseMap(value, map)) { error = bad + " (expected FILE:STREAM or FILE:STREAM:FILE:STREAM)."; return false; }
-      out.maps.push_back(map);
     }
-    if (scope == Scope::Output) pending.outputOnly.push_back(name);
-    if (scope == Scope::Input) pending.inputOnly.push_back(name);
+    std::string why, message;
+    if (!row->handler(value, pending, why, message)) {
+      error = !message.empty() ? message
+                               : "Invalid value " + (value ? Quote(value) : std::string()) + " for option " + name + why;
+      return false;
+    }
+    if (row->scope == Scope::Output) pending.outputOnly.push_back(name);
+    if (row->scope == Scope::Input) pending.inputOnly.push_back(name);
   }
 
   if (!haveOutput) {

@@ -4,7 +4,25 @@
 
 #include <string.h>
 
+#include <string>
+
 namespace {
+
+// File names reach the library as UTF-8, as FFmpeg takes them on Windows; a name that
+// is not valid UTF-8 is read in the ANSI code page, as the narrow functions would.
+std::wstring WideName(const char* url) {
+  UINT page = CP_UTF8;
+  int n = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, url, -1, nullptr, 0);
+  if (n <= 0) {
+    page = CP_ACP;
+    n = MultiByteToWideChar(page, 0, url, -1, nullptr, 0);
+  }
+  if (n <= 0) return std::wstring();
+  std::wstring out((size_t)n, L'\0');
+  MultiByteToWideChar(page, 0, url, -1, &out[0], n);
+  out.resize((size_t)n - 1);
+  return out;
+}
 
 HANDLE Handle(AmbrelURLContext* h) { return static_cast<HANDLE>(h->priv_data); }
 
@@ -20,7 +38,7 @@ int FileOpen(AmbrelURLContext* h, const char* url, int flags) {
     disposition = OPEN_ALWAYS;
     share = 0;
   }
-  HANDLE file = CreateFileA(url, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(WideName(url).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -2;
   h->priv_data = file;
   h->is_streamed = GetFileType(file) != FILE_TYPE_DISK;

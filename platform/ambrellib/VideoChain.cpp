@@ -102,26 +102,7 @@ bool CVideoChain::BuildGraph(const AVFrame* frame, AVRational timeBase, std::str
             plan_.sampleAspect.num, plan_.sampleAspect.den);
   chain[sizeof(chain) - 1] = 0;
 
-  AVFilterInOut* outputs = avfilter_inout_alloc();
-  AVFilterInOut* inputs = avfilter_inout_alloc();
-  if (!outputs || !inputs) {
-    avfilter_inout_free(&outputs);
-    avfilter_inout_free(&inputs);
-    error = "Out of memory.";
-    return false;
-  }
-  outputs->name = av_strdup("in");
-  outputs->filter_ctx = source_;
-  inputs->name = av_strdup("out");
-  inputs->filter_ctx = sink_;
-  r = avfilter_graph_parse_ptr(graph_.get(), chain, &inputs, &outputs, nullptr);
-  avfilter_inout_free(&outputs);
-  avfilter_inout_free(&inputs);
-  if (r >= 0) r = avfilter_graph_config(graph_.get(), nullptr);
-  if (r < 0) {
-    error = std::string("Cannot set up the video filters (") + chain + "): " + AvErrorText(r) + ".";
-    return false;
-  }
+  if (!LinkFilterChain(graph_.get(), source_, sink_, chain, "video", error)) return false;
   sourceWidth_ = frame->width;
   sourceHeight_ = frame->height;
   sourceFormat_ = frame->format;

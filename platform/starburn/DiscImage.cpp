@@ -53,13 +53,13 @@ struct IsoEntry {
 
 void WriteIsoDirectory(uint8_t* at, uint32_t bytes, const std::vector<IsoEntry>& entries, const DiscTime& t,
                        bool& ok) {
-  CByteWriter w(at, bytes);
+  ByteWriter w(at, bytes);
   for (const IsoEntry& e : entries) {
     size_t n = iso::DirRecordLength(e.id.size());
-    if (w.Offset() % kSector + n > kSector) w.Seek((w.Offset() / kSector + 1) * kSector);
+    if (w.pos() % kSector + n > kSector) w.Seek((w.pos() / kSector + 1) * kSector);
     iso::DirRecord(w, e.id, e.extent, e.length, e.directory, t);
   }
-  ok = ok && w.Ok();
+  ok = ok && w.ok();
 }
 
 struct UdfNode {
@@ -90,7 +90,7 @@ void WriteFid(uint8_t* dirData, uint32_t dirBytes, uint32_t firstBlock, uint32_t
               bool parentEntry, std::vector<uint8_t>& scratch, bool& ok) {
   size_t len = FidLength(target, parentEntry);
   scratch.assign(len, 0);
-  CByteWriter w(scratch.data(), scratch.size());
+  ByteWriter w(scratch.data(), scratch.size());
   w.Seek(16);
   w.LE16(1);  // file version
   uint8_t characteristics = 0;
@@ -102,14 +102,14 @@ void WriteFid(uint8_t* dirData, uint32_t dirBytes, uint32_t firstBlock, uint32_t
   udf::LongAd(w, kSector, target.feBlock);
   w.LE16(0);  // no implementation use
   w.Bytes(fi.data(), fi.size());
-  ok = ok && w.Ok() && offset + len <= dirBytes;
+  ok = ok && w.ok() && offset + len <= dirBytes;
   if (!ok) return;
   udf::FinishTag(scratch.data(), len, udf::kFileIdentifier, firstBlock + offset / kSector);
   memcpy(dirData + offset, scratch.data(), len);
 }
 
 void WriteFileEntry(uint8_t* at, const UdfNode& n, const DiscTime& t, bool& ok) {
-  CByteWriter w(at, kSector);
+  ByteWriter w(at, kSector);
   w.Seek(16);
   // ICB tag: strategy 4, one entry, file type 4 (directory) or 5 (file), short ADs.
   w.LE32(0);
@@ -149,30 +149,39 @@ void WriteFileEntry(uint8_t* at, const UdfNode& n, const DiscTime& t, bool& ok) 
     block += SectorsFor(len);
     left -= len;
   }
-  ok = ok && w.Ok();
-  if (ok) udf::FinishTag(at, w.Offset(), udf::kFileEntry, n.feBlock);
+  ok = ok && w.ok();
+  if (ok) udf::FinishTag(at, w.pos(), udf::kFileEntry, n.feBlock);
 }
 
-}  // namespace
+using Files = std::vector<CVideoTsFolder::File>;
 
-bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, std::wstring& error) {
-  m_folder = std::move(folder);
-  m_head.clear();
-  m_tail.clear();
-  m_pieces.clear();
-  m_layout.clear();
-  const std::vector<CVideoTsFolder::File>& files = m_folder.Files();
-  const DiscTime& t = options.time;
+// What the layout steps decide, in the order they decide it.
+struct ImagePlan {
+  // ISO 9660
+  std::vector<IsoEntry> rootEntries, atsEntries, vtsEntries;
+  uint32_t rootBytes = 0, atsBytes = 0, vtsBytes = 0;
+  uint32_t pathTableSize = 0, ptSectors = 0, pathL = 0, pathM = 0;
+  uint32_t rootSector = 0, atsSector = 0, vtsSector = 0;
+  // UDF
+  std::vector<UdfNode> nodes;
+  uint64_t nextUniqueId = 0;
+  // the files
+  std::vector<uint32_t> fileSector;
+  uint32_t lastSector = 0;  // the second anchor
+  uint32_t partitionLength = 0;
+};
 
-  // ---- ISO 9660 directories ----
-  std::vector<IsoEntry> vtsEntries;
+// Where the ISO 9660 directories and path tables lie, and the records they hold (the
+// extents of the files are filled in once the files are placed).
+bool PlanIsoDirectories(const Files& files, ImagePlan& p, std::wstring& error) {
+  std::vector<IsoEntry>& vtsEntries = p.vtsEntries;
   vtsEntries.push_back({std::string(1, '\0'), 0, 0, true});
   vtsEntries.push_back({std::string(1, '\1'), 0, 0, true});
   for (const auto& f : files) vtsEntries.push_back({f.name + ";1", 0, uint32_t(f.size), false});
   std::sort(vtsEntries.begin() + 2, vtsEntries.end(),
             [](const IsoEntry& a, const IsoEntry& b) { return iso::IdentifierLess(a.id, b.id); });
-  std::vector<IsoEntry> atsEntries = {{std::string(1, '\0'), 0, 0, true}, {std::string(1, '\1'), 0, 0, true}};
-  std::vector<IsoEntry> rootEntries = {{std::string(1, '\0'), 0, 0, true},
+  p.atsEntries = {{std::string(1, '\0'), 0, 0, true}, {std::string(1, '\1'), 0, 0, true}};
+  p.rootEntries = {{std::string(1, '\0'), 0, 0, true},
                                        {std::string(1, '\1'), 0, 0, true},
                                        {"AUDIO_TS", 0, 0, true},
                                        {"VIDEO_TS", 0, 0, true}};
@@ -181,21 +190,27 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
     for (const IsoEntry& x : e) lengths.push_back(iso::DirRecordLength(x.id.size()));
     return PackedBytes(lengths);
   };
-  uint32_t rootBytes = dirBytes(rootEntries), atsBytes = dirBytes(atsEntries), vtsBytes = dirBytes(vtsEntries);
+  p.rootBytes = dirBytes(p.rootEntries), p.atsBytes = dirBytes(p.atsEntries), p.vtsBytes = dirBytes(vtsEntries);
   // Path table: root, then AUDIO_TS and VIDEO_TS (numbers 1, 2, 3).
-  uint32_t pathTableSize = uint32_t(iso::PathRecordLength(1) + 2 * iso::PathRecordLength(8));
-  uint32_t ptSectors = SectorsFor(pathTableSize);
-  uint32_t pathL = kIsoTables, pathM = pathL + ptSectors;
-  uint32_t rootSector = pathM + ptSectors;
-  uint32_t atsSector = rootSector + rootBytes / kSector;
-  uint32_t vtsSector = atsSector + atsBytes / kSector;
-  if (vtsSector + vtsBytes / kSector > kAnchor) {
+  p.pathTableSize = uint32_t(iso::PathRecordLength(1) + 2 * iso::PathRecordLength(8));
+  p.ptSectors = SectorsFor(p.pathTableSize);
+  p.pathL = kIsoTables, p.pathM = p.pathL + p.ptSectors;
+  p.rootSector = p.pathM + p.ptSectors;
+  p.atsSector = p.rootSector + p.rootBytes / kSector;
+  p.vtsSector = p.atsSector + p.atsBytes / kSector;
+  if (p.vtsSector + p.vtsBytes / kSector > kAnchor) {
     error = L"too many files for the volume structure";
     return false;
   }
+  return true;
+}
 
-  // ---- UDF nodes: 0 root, 1 VIDEO_TS, 2 AUDIO_TS, then the files ----
-  std::vector<UdfNode> nodes(3 + files.size());
+// The UDF nodes (0 root, 1 VIDEO_TS, 2 AUDIO_TS, then the files) and their blocks in the
+// partition: 0 file-set descriptor, 1 terminator, then each directory's entry and data,
+// then the file entries. Returns the first sector after them, where the file data starts.
+uint32_t PlanUdfNodes(const Files& files, ImagePlan& p) {
+  std::vector<UdfNode>& nodes = p.nodes;
+  nodes.assign(3 + files.size(), UdfNode());
   nodes[0].directory = nodes[1].directory = nodes[2].directory = true;
   nodes[1].name = L"VIDEO_TS";
   nodes[2].name = L"AUDIO_TS";
@@ -210,11 +225,10 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
   }
   nodes[0].links = 3;  // itself and the parent entries of its two folders
   nodes[1].links = nodes[2].links = 1;
-  uint64_t uid = kFirstUniqueId;
+  uint64_t& uid = p.nextUniqueId;
+  uid = kFirstUniqueId;
   for (size_t i = 1; i < nodes.size(); ++i) nodes[i].uniqueId = uid++;
 
-  // Partition blocks: 0 file-set descriptor, 1 terminator, then each directory's
-  // entry and data, then the file entries.
   uint32_t block = 2;
   for (size_t d : {size_t(0), size_t(1), size_t(2)}) {
     nodes[d].feBlock = block++;
@@ -223,11 +237,19 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
     block += SectorsFor(nodes[d].size);
   }
   for (size_t i = 3; i < nodes.size(); ++i) nodes[i].feBlock = block++;
-  uint32_t dataStart = kPartitionStart + block;
+  return kPartitionStart + block;
+}
 
-  // ---- file data, in DVD-Video order ----
+// The files' sectors, in DVD-Video order from `dataStart`, and the extents of the ISO
+// directory records that name them.
+bool PlaceFiles(const Files& files, uint32_t dataStart, ImagePlan& p, std::wstring& error) {
+  std::vector<UdfNode>& nodes = p.nodes;
+  std::vector<IsoEntry>& vtsEntries = p.vtsEntries;
+  std::vector<IsoEntry>& atsEntries = p.atsEntries;
+  std::vector<IsoEntry>& rootEntries = p.rootEntries;
   uint64_t sector = dataStart;
-  std::vector<uint32_t> fileSector(files.size());
+  std::vector<uint32_t>& fileSector = p.fileSector;
+  fileSector.assign(files.size(), 0);
   for (size_t i = 0; i < files.size(); ++i) {
     fileSector[i] = uint32_t(sector);
     nodes[3 + i].dataBlock = uint32_t(sector - kPartitionStart);
@@ -237,55 +259,45 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       return false;
     }
   }
-  uint32_t lastSector = uint32_t(sector);  // the second anchor
-  m_sectors = lastSector + 1;
-  uint32_t partitionLength = lastSector - kPartitionStart;
+  p.lastSector = uint32_t(sector);  // the second anchor
+  p.partitionLength = p.lastSector - kPartitionStart;
 
   for (auto& e : vtsEntries) {
     for (size_t i = 0; i < files.size(); ++i)
       if (e.id == files[i].name + ";1") e.extent = fileSector[i];
   }
-  vtsEntries[0].extent = vtsSector;
-  vtsEntries[0].length = vtsBytes;
-  vtsEntries[1].extent = rootSector;
-  vtsEntries[1].length = rootBytes;
-  atsEntries[0].extent = atsSector;
-  atsEntries[0].length = atsBytes;
+  vtsEntries[0].extent = p.vtsSector;
+  vtsEntries[0].length = p.vtsBytes;
+  vtsEntries[1].extent = p.rootSector;
+  vtsEntries[1].length = p.rootBytes;
+  atsEntries[0].extent = p.atsSector;
+  atsEntries[0].length = p.atsBytes;
   atsEntries[1] = vtsEntries[1];
   atsEntries[1].id = std::string(1, '\1');
-  rootEntries[0].extent = rootEntries[1].extent = rootSector;
-  rootEntries[0].length = rootEntries[1].length = rootBytes;
-  rootEntries[2].extent = atsSector;
-  rootEntries[2].length = atsBytes;
-  rootEntries[3].extent = vtsSector;
-  rootEntries[3].length = vtsBytes;
+  rootEntries[0].extent = rootEntries[1].extent = p.rootSector;
+  rootEntries[0].length = rootEntries[1].length = p.rootBytes;
+  rootEntries[2].extent = p.atsSector;
+  rootEntries[2].length = p.atsBytes;
+  rootEntries[3].extent = p.vtsSector;
+  rootEntries[3].length = p.vtsBytes;
+  return true;
+}
 
-  if (options.patch) {
-    std::vector<uint32_t> vtsStart(m_folder.TitleSetCount(), 0);
-    uint32_t vmg = 0;
-    for (size_t i = 0; i < files.size(); ++i) {
-      if (files[i].name == "VIDEO_TS.IFO") vmg = fileSector[i];
-    }
-    for (size_t i = 0; i < files.size(); ++i) {
-      const std::string& n = files[i].name;
-      if (files[i].titleSet > 0 && n.size() == 12 && n.compare(7, 5, "0.IFO") == 0)
-        vtsStart[files[i].titleSet - 1] = fileSector[i] - vmg;
-    }
-    if (!m_folder.PatchTitleSetSectors(vtsStart, error)) return false;
-  }
-
-  // ---- render the file-system sectors ----
-  m_head.assign(size_t(dataStart) * kSector, 0);
-  auto at = [this](uint32_t s) { return m_head.data() + size_t(s) * kSector; };
-  bool ok = true;
-  auto check = [&ok](const CByteWriter& w) { ok = ok && w.Ok(); };
+// The ISO 9660 side: volume descriptors, the two path tables and the three directories.
+void RenderIso(uint8_t* head, const ImagePlan& p, const DiscImageOptions& options, uint32_t sectors, bool& ok) {
+  const DiscTime& t = options.time;
+  auto at = [head](uint32_t s) { return head + size_t(s) * kSector; };
+  auto check = [&ok](const ByteWriter& w) { ok = ok && w.ok(); };
+  const uint32_t pathTableSize = p.pathTableSize, ptSectors = p.ptSectors, pathL = p.pathL, pathM = p.pathM;
+  const uint32_t rootSector = p.rootSector, atsSector = p.atsSector, vtsSector = p.vtsSector;
+  const uint32_t rootBytes = p.rootBytes, atsBytes = p.atsBytes, vtsBytes = p.vtsBytes;
 
   std::wstring label = options.label;
   iso::Volume vol;
   vol.volumeId = iso::DCharacters(label, 32);
   vol.publisher = iso::ACharacters(options.publisher, 128);
   vol.preparer = iso::ACharacters(options.preparer, 128);
-  vol.sectors = m_sectors;
+  vol.sectors = sectors;
   vol.pathTableSize = pathTableSize;
   vol.pathTableL = pathL;
   vol.pathTableM = pathM;
@@ -293,44 +305,64 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
   vol.rootLength = rootBytes;
   vol.time = t;
   {
-    CByteWriter w(at(kIsoPrimary), kSector);
+    ByteWriter w(at(kIsoPrimary), kSector);
     iso::PrimaryDescriptor(w, vol);
     check(w);
   }
   {
-    CByteWriter w(at(kIsoTerminator), kSector);
+    ByteWriter w(at(kIsoTerminator), kSector);
     iso::Terminator(w);
     check(w);
   }
   const char* recognition[] = {"BEA01", "NSR02", "TEA01"};
   for (int i = 0; i < 3; ++i) {
-    CByteWriter w(at(kExtendedArea + i), kSector);
+    ByteWriter w(at(kExtendedArea + i), kSector);
     iso::RecognitionDescriptor(w, recognition[i]);
     check(w);
   }
   for (bool big : {false, true}) {
-    CByteWriter w(at(big ? pathM : pathL), ptSectors * kSector);
+    ByteWriter w(at(big ? pathM : pathL), ptSectors * kSector);
     iso::PathRecord(w, big, std::string(1, '\0'), rootSector, 1);
     iso::PathRecord(w, big, "AUDIO_TS", atsSector, 1);
     iso::PathRecord(w, big, "VIDEO_TS", vtsSector, 1);
     check(w);
   }
-  WriteIsoDirectory(at(rootSector), rootBytes, rootEntries, t, ok);
-  WriteIsoDirectory(at(atsSector), atsBytes, atsEntries, t, ok);
-  WriteIsoDirectory(at(vtsSector), vtsBytes, vtsEntries, t, ok);
+  WriteIsoDirectory(at(rootSector), rootBytes, p.rootEntries, t, ok);
+  WriteIsoDirectory(at(atsSector), atsBytes, p.atsEntries, t, ok);
+  WriteIsoDirectory(at(vtsSector), vtsBytes, p.vtsEntries, t, ok);
+}
 
+// An anchor volume descriptor pointer (at sector 256 and at the last sector).
+void WriteAnchor(uint8_t* p, uint32_t location, bool& ok) {
+  ByteWriter w(p, kSector);
+  w.Seek(16);
+  w.LE32(kSequenceSectors * kSector);
+  w.LE32(kMainSequence);
+  w.LE32(kSequenceSectors * kSector);
+  w.LE32(kReserveSequence);
+  ok = ok && w.ok();
+  if (ok) udf::FinishTag(p, 512, udf::kAnchor, location);
+}
+
+// The UDF volume: both descriptor sequences, the integrity sequence and the first anchor.
+void RenderUdfVolume(uint8_t* head, const ImagePlan& p, const DiscImageOptions& options, uint32_t sectors,
+                     size_t fileCount, bool& ok) {
+  const DiscTime& t = options.time;
+  auto at = [head](uint32_t s) { return head + size_t(s) * kSector; };
+  auto check = [&ok](const ByteWriter& w) { ok = ok && w.ok(); };
+  const std::wstring& label = options.label;
   // The volume set identifier starts with 16 hex digits that make it unique.
   wchar_t unique[17];
   uint32_t stamp = uint32_t(((t.year * 12 + t.month) * 31 + t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second);
   std::string labelBytes(label.begin(), label.end());
-  _snwprintf(unique, 17, L"%08X%08X", stamp, udf::Crc((const uint8_t*)labelBytes.data(), labelBytes.size()) ^ m_sectors);
+  _snwprintf(unique, 17, L"%08X%08X", stamp, udf::Crc((const uint8_t*)labelBytes.data(), labelBytes.size()) ^ sectors);
   unique[16] = 0;
   std::wstring volumeSet = std::wstring(unique) + label;
 
   for (uint32_t seq : {kMainSequence, kReserveSequence}) {
     uint32_t s = seq;
     {  // primary volume descriptor
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(0);  // sequence number
       w.LE32(0);  // primary volume descriptor number
@@ -357,7 +389,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       ++s;
     }
     {  // implementation use volume descriptor with the logical volume information
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(1);
       udf::EntityId(w, "*UDF LV Info", udf::Suffix::kUdf);
@@ -371,7 +403,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       ++s;
     }
     {  // partition descriptor
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(2);
       w.LE16(1);  // allocated
@@ -380,7 +412,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       w.Fill(0, 128);
       w.LE32(1);  // read only
       w.LE32(kPartitionStart);
-      w.LE32(partitionLength);
+      w.LE32(p.partitionLength);
       udf::EntityId(w, udf::kImplementation, udf::Suffix::kImplementation);
       w.Fill(0, 128);
       w.Fill(0, 156);
@@ -389,7 +421,7 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       ++s;
     }
     {  // logical volume descriptor with one type-1 partition map
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(3);
       udf::OstaCharSet(w);
@@ -408,59 +440,56 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
       w.LE16(1);  // volume sequence number
       w.LE16(0);  // partition number
       check(w);
-      if (ok) udf::FinishTag(at(s), w.Offset(), udf::kLogicalVolume, s);
+      if (ok) udf::FinishTag(at(s), w.pos(), udf::kLogicalVolume, s);
       ++s;
     }
     {  // unallocated space: none
-      CByteWriter w(at(s), kSector);
+      ByteWriter w(at(s), kSector);
       w.Seek(16);
       w.LE32(4);
       w.LE32(0);
       check(w);
-      if (ok) udf::FinishTag(at(s), w.Offset(), udf::kUnallocatedSpace, s);
+      if (ok) udf::FinishTag(at(s), w.pos(), udf::kUnallocatedSpace, s);
       ++s;
     }
     udf::FinishTag(at(s), 512, udf::kTerminating, s);
   }
   {  // integrity: the volume is closed
-    CByteWriter w(at(kIntegrity), kSector);
+    ByteWriter w(at(kIntegrity), kSector);
     w.Seek(16);
     udf::Timestamp(w, t);
     w.LE32(1);  // close
     w.LE32(0);
     w.LE32(0);
-    w.LE64(uid);  // next unique id
+    w.LE64(p.nextUniqueId);  // next unique id
     w.Fill(0, 24);
     w.LE32(1);   // partitions
     w.LE32(46);  // implementation use length
     w.LE32(0);   // free space
-    w.LE32(partitionLength);
+    w.LE32(p.partitionLength);
     udf::EntityId(w, udf::kImplementation, udf::Suffix::kImplementation);
-    w.LE32(uint32_t(files.size()));
+    w.LE32(uint32_t(fileCount));
     w.LE32(3);
     w.LE16(udf::kRevision);
     w.LE16(udf::kRevision);
     w.LE16(udf::kRevision);
     check(w);
-    if (ok) udf::FinishTag(at(kIntegrity), w.Offset(), udf::kIntegrity, kIntegrity);
+    if (ok) udf::FinishTag(at(kIntegrity), w.pos(), udf::kIntegrity, kIntegrity);
     udf::FinishTag(at(kIntegrity + 1), 512, udf::kTerminating, kIntegrity + 1);
   }
-  auto anchor = [&](uint8_t* p, uint32_t location) {
-    CByteWriter w(p, kSector);
-    w.Seek(16);
-    w.LE32(kSequenceSectors * kSector);
-    w.LE32(kMainSequence);
-    w.LE32(kSequenceSectors * kSector);
-    w.LE32(kReserveSequence);
-    check(w);
-    if (ok) udf::FinishTag(p, 512, udf::kAnchor, location);
-  };
-  anchor(at(kAnchor), kAnchor);
+  WriteAnchor(at(kAnchor), kAnchor, ok);
+}
 
-  // ---- the partition: file set, directories, file entries ----
+// The partition: the file set, the directories with their identifiers, the file entries.
+void RenderPartition(uint8_t* head, const ImagePlan& p, const DiscImageOptions& options, bool& ok) {
+  const DiscTime& t = options.time;
+  auto at = [head](uint32_t s) { return head + size_t(s) * kSector; };
+  auto check = [&ok](const ByteWriter& w) { ok = ok && w.ok(); };
+  const std::wstring& label = options.label;
+  const std::vector<UdfNode>& nodes = p.nodes;
   auto pblock = [&](uint32_t b) { return at(kPartitionStart + b); };
   {
-    CByteWriter w(pblock(0), kSector);
+    ByteWriter w(pblock(0), kSector);
     w.Seek(16);
     udf::Timestamp(w, t);
     w.LE16(3);
@@ -496,9 +525,47 @@ bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, s
     }
   }
   for (size_t i = 3; i < nodes.size(); ++i) WriteFileEntry(pblock(nodes[i].feBlock), nodes[i], t, ok);
+}
 
+}  // namespace
+
+bool CDiscImage::Build(CVideoTsFolder folder, const DiscImageOptions& options, std::wstring& error) {
+  m_folder = std::move(folder);
+  m_head.clear();
+  m_tail.clear();
+  m_pieces.clear();
+  m_layout.clear();
+  const Files& files = m_folder.Files();
+
+  ImagePlan plan;
+  if (!PlanIsoDirectories(files, plan, error)) return false;
+  const uint32_t dataStart = PlanUdfNodes(files, plan);
+  if (!PlaceFiles(files, dataStart, plan, error)) return false;
+  m_sectors = plan.lastSector + 1;
+  const std::vector<uint32_t>& fileSector = plan.fileSector;
+
+  if (options.patch) {
+    std::vector<uint32_t> vtsStart(m_folder.TitleSetCount(), 0);
+    uint32_t vmg = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (files[i].name == "VIDEO_TS.IFO") vmg = fileSector[i];
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+      const std::string& n = files[i].name;
+      if (files[i].titleSet > 0 && n.size() == 12 && n.compare(7, 5, "0.IFO") == 0)
+        vtsStart[files[i].titleSet - 1] = fileSector[i] - vmg;
+    }
+    if (!m_folder.PatchTitleSetSectors(vtsStart, error)) return false;
+  }
+
+  // ---- render the file-system sectors ----
+  m_head.assign(size_t(dataStart) * kSector, 0);
+  bool ok = true;
+  RenderIso(m_head.data(), plan, options, m_sectors, ok);
+  RenderUdfVolume(m_head.data(), plan, options, m_sectors, files.size(), ok);
+  RenderPartition(m_head.data(), plan, options, ok);
   m_tail.assign(kSector, 0);
-  anchor(m_tail.data(), lastSector);
+  WriteAnchor(m_tail.data(), plan.lastSector, ok);
   if (!ok) {
     error = L"the volume structure does not fit its records";
     return false;

@@ -8,7 +8,7 @@ namespace iso {
 namespace {
 
 // "YYYYMMDDHHMMSScc" and the offset from UTC in 15-minute steps.
-void LongDate(CByteWriter& w, const DiscTime* t) {
+void LongDate(ByteWriter& w, const DiscTime* t) {
   char text[17] = "0000000000000000";
   int offset = 0;
   if (t) {
@@ -22,7 +22,7 @@ void LongDate(CByteWriter& w, const DiscTime* t) {
 
 }  // namespace
 
-void PrimaryDescriptor(CByteWriter& w, const Volume& v) {
+void PrimaryDescriptor(ByteWriter& w, const Volume& v) {
   w.U8(1);
   w.Bytes("CD001", 5);
   w.U8(1);
@@ -38,8 +38,8 @@ void PrimaryDescriptor(CByteWriter& w, const Volume& v) {
   w.Both32(v.pathTableSize);
   w.LE32(v.pathTableL);
   w.LE32(0);
-  w.BE32(v.pathTableM);
-  w.BE32(0);
+  w.U32(v.pathTableM);
+  w.U32(0);
   DirRecord(w, std::string(1, '\0'), v.rootExtent, v.rootLength, true, v.time);
   w.Text(v.volumeId, 128, ' ');  // volume set identifier
   w.Text(v.publisher, 128, ' ');
@@ -56,13 +56,13 @@ void PrimaryDescriptor(CByteWriter& w, const Volume& v) {
   w.U8(0);
 }
 
-void Terminator(CByteWriter& w) {
+void Terminator(ByteWriter& w) {
   w.U8(255);
   w.Bytes("CD001", 5);
   w.U8(1);
 }
 
-void RecognitionDescriptor(CByteWriter& w, const char* id) {
+void RecognitionDescriptor(ByteWriter& w, const char* id) {
   w.U8(0);
   w.Bytes(id, 5);
   w.U8(1);
@@ -70,7 +70,7 @@ void RecognitionDescriptor(CByteWriter& w, const char* id) {
 
 size_t DirRecordLength(size_t n) { return 33 + n + ((n & 1) ? 0 : 1); }
 
-void DirRecord(CByteWriter& w, const std::string& id, uint32_t extent, uint32_t length, bool directory,
+void DirRecord(ByteWriter& w, const std::string& id, uint32_t extent, uint32_t length, bool directory,
                const DiscTime& t) {
   size_t len = DirRecordLength(id.size());
   w.U8(uint8_t(len));
@@ -95,12 +95,12 @@ void DirRecord(CByteWriter& w, const std::string& id, uint32_t extent, uint32_t 
 
 size_t PathRecordLength(size_t n) { return 8 + n + (n & 1); }
 
-void PathRecord(CByteWriter& w, bool bigEndian, const std::string& id, uint32_t extent, uint16_t parent) {
+void PathRecord(ByteWriter& w, bool bigEndian, const std::string& id, uint32_t extent, uint16_t parent) {
   w.U8(uint8_t(id.size()));
   w.U8(0);
   if (bigEndian) {
-    w.BE32(extent);
-    w.BE16(parent);
+    w.U32(extent);
+    w.U16(parent);
   } else {
     w.LE32(extent);
     w.LE16(parent);

@@ -24,18 +24,18 @@ struct Volume {
   DiscTime time;
 };
 
-void PrimaryDescriptor(CByteWriter& w, const Volume& v);
-void Terminator(CByteWriter& w);
+void PrimaryDescriptor(ByteWriter& w, const Volume& v);
+void Terminator(ByteWriter& w);
 // A volume recognition descriptor of the extended area ("BEA01", "NSR02", "TEA01").
-void RecognitionDescriptor(CByteWriter& w, const char* id);
+void RecognitionDescriptor(ByteWriter& w, const char* id);
 
 // Bytes of a directory record with an identifier of n bytes (always even).
 size_t DirRecordLength(size_t n);
 // id: the identifier bytes ("\0" for the directory itself, "\1" for its parent).
-void DirRecord(CByteWriter& w, const std::string& id, uint32_t extent, uint32_t length, bool directory,
+void DirRecord(ByteWriter& w, const std::string& id, uint32_t extent, uint32_t length, bool directory,
                const DiscTime& t);
 size_t PathRecordLength(size_t n);
-void PathRecord(CByteWriter& w, bool bigEndian, const std::string& id, uint32_t extent, uint16_t parent);
+void PathRecord(ByteWriter& w, bool bigEndian, const std::string& id, uint32_t extent, uint16_t parent);
 
 // The characters the standard allows in a volume identifier (upper-case letters,
 // digits, "_"): everything else becomes "_"; cut to max characters.

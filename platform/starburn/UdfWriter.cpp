@@ -21,7 +21,7 @@ uint16_t Crc(const uint8_t* p, size_t n) {
 }
 
 void FinishTag(uint8_t* desc, size_t length, uint16_t id, uint32_t location) {
-  CByteWriter w(desc, 16);
+  ByteWriter w(desc, 16);
   w.LE16(id);
   w.LE16(2);   // descriptor version of the 1.02 volume structure
   w.U8(0);     // checksum, below
@@ -37,7 +37,7 @@ void FinishTag(uint8_t* desc, size_t length, uint16_t id, uint32_t location) {
   desc[4] = sum;
 }
 
-void Timestamp(CByteWriter& w, const DiscTime& t) {
+void Timestamp(ByteWriter& w, const DiscTime& t) {
   int offset = t.offsetMinutes;
   if (offset < -1440 || offset > 1440) offset = -2047;  // unknown
   w.LE16(uint16_t(0x1000 | (uint16_t(offset) & 0x0FFF)));  // type 1: local time
@@ -52,12 +52,12 @@ void Timestamp(CByteWriter& w, const DiscTime& t) {
   w.U8(0);
 }
 
-void OstaCharSet(CByteWriter& w) {
+void OstaCharSet(ByteWriter& w) {
   w.U8(0);  // CS0
   w.Text("OSTA Compressed Unicode", 63, '\0');
 }
 
-void EntityId(CByteWriter& w, const char* id, Suffix suffix) {
+void EntityId(ByteWriter& w, const char* id, Suffix suffix) {
   w.U8(0);  // flags
   w.Text(id, 23, '\0');
   switch (suffix) {
@@ -92,7 +92,7 @@ std::vector<uint8_t> DChars(const std::wstring& text) {
   return out;
 }
 
-void DString(CByteWriter& w, const std::wstring& text, size_t field) {
+void DString(ByteWriter& w, const std::wstring& text, size_t field) {
   if (text.empty() || field < 2) {
     w.Fill(0, field);
     return;
@@ -106,12 +106,12 @@ void DString(CByteWriter& w, const std::wstring& text, size_t field) {
   w.U8(uint8_t(d.size()));
 }
 
-void ShortAd(CByteWriter& w, uint32_t length, uint32_t block) {
+void ShortAd(ByteWriter& w, uint32_t length, uint32_t block) {
   w.LE32(length);  // type 0: recorded and allocated
   w.LE32(block);
 }
 
-void LongAd(CByteWriter& w, uint32_t length, uint32_t block) {
+void LongAd(ByteWriter& w, uint32_t length, uint32_t block) {
   w.LE32(length);
   w.LE32(block);
   w.LE16(0);  // partition reference

@@ -37,18 +37,18 @@ uint16_t Crc(const uint8_t* p, size_t n);
 // serial 0, the CRC over the length - 16 bytes that follow the tag, location.
 void FinishTag(uint8_t* desc, size_t length, uint16_t id, uint32_t location);
 
-void Timestamp(CByteWriter& w, const DiscTime& t);
-void OstaCharSet(CByteWriter& w);  // OSTA compressed Unicode
+void Timestamp(ByteWriter& w, const DiscTime& t);
+void OstaCharSet(ByteWriter& w);  // OSTA compressed Unicode
 // Entity identifier; suffix kind: domain (revision + flags), UDF (revision + OS),
 // or implementation (OS class and identifier).
 enum class Suffix { kDomain, kUdf, kImplementation, kNone };
-void EntityId(CByteWriter& w, const char* id, Suffix suffix);
+void EntityId(ByteWriter& w, const char* id, Suffix suffix);
 // A d-string field: compression id, characters, used length in the last byte.
-void DString(CByteWriter& w, const std::wstring& text, size_t field);
+void DString(ByteWriter& w, const std::wstring& text, size_t field);
 // d-characters of a file identifier: compression id followed by the characters.
 std::vector<uint8_t> DChars(const std::wstring& text);
-void ShortAd(CByteWriter& w, uint32_t length, uint32_t block);
-void LongAd(CByteWriter& w, uint32_t length, uint32_t block);
+void ShortAd(ByteWriter& w, uint32_t length, uint32_t block);
+void LongAd(ByteWriter& w, uint32_t length, uint32_t block);
 
 const char* const kImplementation = "*StarBurn";
 

@@ -143,10 +143,10 @@ bool CVideoTsFolder::Scan(const std::wstring& folderIn, std::wstring& error) {
   }
   if (!LoadInfoFile(found[0].file, "DVDVIDEO-VMG", error)) return false;
   {
-    CByteReader r(found[0].file.bytes.data(), found[0].file.bytes.size());
+    ByteReader r(found[0].file.bytes.data(), found[0].file.bytes.size());
     r.Seek(0x3E);
-    m_titleSets = r.BE16();
-    if (!r.Ok() || m_titleSets < 1 || m_titleSets > 99) {
+    m_titleSets = r.U16();
+    if (!r.ok() || m_titleSets < 1 || m_titleSets > 99) {
       error = L"VIDEO_TS.IFO announces no title sets";
       return false;
     }
@@ -220,7 +220,7 @@ bool CVideoTsFolder::LoadInfoFile(File& f, const char* identifier, std::wstring&
     error = L"cannot read '" + f.path + L"'";
     return false;
   }
-  CByteReader r(f.bytes.data(), f.bytes.size());
+  ByteReader r(f.bytes.data(), f.bytes.size());
   if (!r.Matches(identifier, 12)) {
     error = L"file '" + Widen(f.name) + L"' is not a DVD-Video information file";
     return false;
@@ -232,21 +232,21 @@ bool CVideoTsFolder::LoadInfoFile(File& f, const char* identifier, std::wstring&
 bool CVideoTsFolder::PatchTitleSetSectors(const std::vector<uint32_t>& vtsSector, std::wstring& error) {
   for (File& f : m_files) {
     if (f.titleSet != 0 || !f.inMemory) continue;  // VIDEO_TS.IFO and its backup
-    CByteReader r(f.bytes.data(), f.bytes.size());
+    ByteReader r(f.bytes.data(), f.bytes.size());
     r.Seek(0xC4);
-    uint32_t ttSector = r.BE32();
+    uint32_t ttSector = r.U32();
     uint64_t table = uint64_t(ttSector) * kSector;
-    if (!r.Ok() || ttSector == 0 || table + 8 > f.bytes.size()) {
+    if (!r.ok() || ttSector == 0 || table + 8 > f.bytes.size()) {
       error = L"file '" + Widen(f.name) + L"' has no title table";
       return false;
     }
     r.Seek(size_t(table));
-    uint16_t titles = r.BE16();
+    uint16_t titles = r.U16();
     for (uint16_t t = 0; t < titles; ++t) {
       size_t entry = size_t(table) + 8 + size_t(t) * 12;
       r.Seek(entry + 6);
       uint8_t ts = r.U8();
-      if (!r.Ok() || entry + 12 > f.bytes.size()) {
+      if (!r.ok() || entry + 12 > f.bytes.size()) {
         error = L"file '" + Widen(f.name) + L"' has a cut title table";
         return false;
       }
@@ -254,10 +254,10 @@ bool CVideoTsFolder::PatchTitleSetSectors(const std::vector<uint32_t>& vtsSector
         error = L"file '" + Widen(f.name) + L"' names a title set that does not exist";
         return false;
       }
-      CByteWriter w(f.bytes.data(), f.bytes.size());
+      ByteWriter w(f.bytes.data(), f.bytes.size());
       w.Seek(entry + 8);
-      w.BE32(vtsSector[ts - 1]);
-      if (!w.Ok()) return false;
+      w.U32(vtsSector[ts - 1]);
+      if (!w.ok()) return false;
     }
   }
   return true;

@@ -133,7 +133,7 @@ SdkResult CVirtualRecorder::Toc(uint8_t* record) const {
   memset(record, 0, STARBURN_TOC_RECORD_SIZE);
   uint32_t used = UsedBlocks();
   if (used == 0) return r;  // a blank disc has no tracks
-  CByteWriter w(record, STARBURN_TOC_RECORD_SIZE);
+  ByteWriter w(record, STARBURN_TOC_RECORD_SIZE);
   w.Seek(STARBURN_TOC_TRACK_COUNT_OFFSET);
   w.U8(1);
   w.Seek(STARBURN_TOC_FIRST_ENTRY_OFFSET + STARBURN_TOC_ENTRY_START_OFFSET);
@@ -151,7 +151,7 @@ SdkResult CVirtualRecorder::Track(uint8_t* record) const {
   memset(record, 0, STARBURN_TRACK_RECORD_SIZE);
   if (Pressed(m_settings.discType)) return r;  // no writable track: the counts are not valid
   uint32_t used = std::min(UsedBlocks(), Capacity());
-  CByteWriter w(record, STARBURN_TRACK_RECORD_SIZE);
+  ByteWriter w(record, STARBURN_TRACK_RECORD_SIZE);
   w.Seek(STARBURN_TRACK_VALID_OFFSET);
   w.U8(1);
   w.Seek(STARBURN_TRACK_USED_BLOCKS_OFFSET);

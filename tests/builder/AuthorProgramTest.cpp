@@ -172,10 +172,16 @@ std::wstring ItemOf(const std::wstring& recordFile) {
   return recordFile.substr(a + 1, b - a - 1);
 }
 
-bool ProcessGone(DWORD pid) {
-  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+// The stand-in `exe` that had the id is gone. Under load the system hands a freed id to
+// the next process soon, so a live process of that id that runs another program counts
+// as gone too.
+bool ProcessGone(DWORD pid, const std::wstring& exe) {
+  HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!h) return true;
-  bool gone = WaitForSingleObject(h, 3000) == WAIT_OBJECT_0;
+  wchar_t image[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  bool same = QueryFullProcessImageNameW(h, 0, image, &size) && _wcsicmp(image, exe.c_str()) == 0;
+  bool gone = !same || WaitForSingleObject(h, 3000) == WAIT_OBJECT_0;
   CloseHandle(h);
   return gone;
 }
@@ -185,7 +191,8 @@ void ExpectNoWorkerLeft(const bkit::WorkerFolder& folder) {
   for (const std::wstring& rec : folder.RecordFiles()) {
     std::wstring worker = rec.substr(0, rec.find(L'.'));
     bkit::WorkerRecord r = folder.Read(worker, ItemOf(rec));
-    EXPECT_TRUE(ProcessGone((DWORD)std::stoul(r.Get("started")))) << U8(rec) << " still runs";
+    EXPECT_TRUE(ProcessGone((DWORD)std::stoul(r.Get("started")), folder.Path() + worker + L".exe"))
+        << U8(rec) << " still runs";
   }
 }
 
@@ -262,38 +269,59 @@ TEST(AuthorProgram, ScriptsAndCcStreamsMatchTheirGoldenFiles) {
   }
 }
 
-TEST(AuthorProgram, AScriptThatCannotBeWrittenStartsNoWorker) {
-  // A chapter button that shows a menu instead of playing its clip, and a root page
-  // whose button plays a clip: the title-set and the video-manager script fail.
-  disc::Disc chapter = MenuDisc(1, 1, 2, 2);
-  chapter.pages[1].buttons[1].showMenu = 1;
-  disc::Disc root;
-  root.menuSound = L"C:\\Apps\\defs.dat";
+TEST(AuthorProgram, DescriptionsAWorkerWouldRefuseAreRefusedBeforeAnyWorker) {
+  // Each of these used to fail only once encoding had begun (Lorim, Tessel) or after
+  // the title sets were built (the video manager's script).
+  disc::Disc chapterShowsMenu = MenuDisc(1, 1, 2, 2);
+  chapterShowsMenu.pages[1].buttons[1].showMenu = 1;
+  disc::Disc rootPlaysClip;
+  rootPlaysClip.menuSound = L"C:\\Apps\\defs.dat";
   disc::Page page;
   page.mid = 1;
   page.refClipId = 7;
   page.buttons = disc::Row(1, 0, 100, 100, 100);
-  root.pages.push_back(page);
+  rootPlaysClip.pages.push_back(page);
+  disc::Disc manyChapters = MenuDisc(1, 1, 2, 2);
+  manyChapters.pages[1].buttons = disc::Row(37, 0, 300, 15, 15);
+  for (auto& b : manyChapters.pages[1].buttons) b.start = 0;
+  // Two linked root pages: page 1 gets a next-page button, so 36 clip buttons are one
+  // too many there, while page 2's 35 plus its previous-page button fit.
+  disc::Disc linkedPages = MenuDisc(2, 1, 2, 2);
+  linkedPages.pages[0].buttons = disc::Row(36, 0, 100, 15, 15);
+  for (auto& b : linkedPages.pages[0].buttons) b.showMenu = 101;
+  linkedPages.pages[1].buttons = disc::Row(35, 0, 100, 15, 15);
+  for (auto& b : linkedPages.pages[1].buttons) b.showMenu = 102;
+  disc::Disc lateChapter = MenuDisc(1, 1, 2, 2);
+  lateChapter.pages[1].buttons[2].start = (100LL * 3600) * kSecond;
   const struct {
     const char* name;
     disc::Disc disc;
-    DWORD code;
-    const char* line;
+    const char* sentence;
   } cases[] = {
-      {"title set", chapter, 0x80040211, "CBuilderJobVTS::WriteScript - failed to write the script of menu 101"},
-      {"video manager", root, 0x80040211, "CBuilderJobVMGM::WriteScript - failed to write the video manager's script"},
+      {"a chapter button that shows a menu", chapterShowsMenu, "button 1 of menu 101, a chapter menu, plays no clip"},
+      {"a root page's button that plays a clip", rootPlaysClip,
+       "button 0 of menu 1, a page of the root menu, plays clip 7; a root page's buttons open a title's chapter menu"},
+      {"37 buttons on a chapter page", manyChapters, "menu 101 has 37 buttons in button group 0, a menu holds at most 36"},
+      {"36 buttons and a page link on a root page", linkedPages,
+       "menu 1 has 36 buttons and 1 page link in button group 0, a menu holds at most 36"},
+      {"a chapter start beyond 99:59:59", lateChapter,
+       "button 2 of menu 101 starts its chapter at 100:00:00, beyond 99:59:59"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    bkit::WorkerFolder folder(L"script_fails", true);
+    bkit::WorkerFolder folder(L"refused_up_front", true);
+    const std::wstring out = orvtest::MakeScratchDir(L"refused_up_front_out");
     bkit::TestBuild build;
+    build.record.SetOutputFolder(out.c_str());
     build.record.SetDVDDescription(disc::Xml(c.disc).c_str());
     ASSERT_TRUE(build.WriteRecord());
     bkit::Run run = bkit::RunAndWait(folder.BuilderExe(), build.Name());
-    EXPECT_EQ(run.exitCode, c.code);
-    EXPECT_TRUE(bkit::HasLine(bkit::LogLines(L"builder", run.pid), c.line)) << c.line;
+    EXPECT_EQ(run.exitCode, 0x80004005u);
+    const std::string line = std::string("CDefAuthorMgr::Initialize - invalid authoring info: ") + c.sentence;
+    EXPECT_TRUE(bkit::HasLine(bkit::LogLines(L"builder", run.pid), line)) << line;
     Sleep(200);
     EXPECT_TRUE(folder.RecordFiles().empty()) << "a worker was started";
+    EXPECT_TRUE(FilesLike(out, L"*").size() <= 2) << "a file was written into the output folder";  // "." and ".."
   }
 }
 
@@ -336,15 +364,21 @@ TEST(AuthorProgram, StopDuringATitleCancelsTheBuildAndLeavesNoHalfWrittenFiles) 
     const wchar_t* titleItem;  // the Ambrel run of the first title
     int32_t titleOp;
     int streams;
+    const char* ambrel;  // what that encode does once it has written a little
+    const char* line;    // what Builder logs about it
   } cases[] = {
-      {"with menus", true, L"ambrel_0_1", 1, 2},
-      {"without menus", false, L"ambrel_0_0", 0, 1},
+      {"with menus", true, L"ambrel_0_1", 1, 2, "waitstop 0x80004004",
+       "'VTS:VTS:Title' ended by itself with 0x80004004"},
+      {"without menus", false, L"ambrel_0_0", 0, 1, "waitstop 0x80004004",
+       "'VTS:VTS:Title' ended by itself with 0x80004004"},
+      {"an encode that ignores the stop word", false, L"ambrel_0_0", 0, 1, "hang",
+       "terminating 'VTS:VTS:Title', still running after the grace"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bkit::WorkerFolder folder(L"cancel", true);
     ControlWorkers(folder);
-    folder.Control(L"Ambrel", "write $out 1000\nwaitstop 0x80004004\n", c.titleItem);
+    folder.Control(L"Ambrel", std::string("write $out 1000\n") + c.ambrel + "\n", c.titleItem);
     // Tessel writes part of the title set, then waits for its streams.
     std::string tessel = "file $dest\\VIDEO_TS\\VTS_01_0.IFO 2048\nfile $dest\\VIDEO_TS\\VTS_01_1.VOB 4096\n";
     for (int i = 0; i < c.streams; ++i) tessel += "read $s" + std::to_string(i) + "\n";
@@ -367,8 +401,12 @@ TEST(AuthorProgram, StopDuringATitleCancelsTheBuildAndLeavesNoHalfWrittenFiles) 
     };
     bkit::Run run = watch.Run(build, folder.BuilderExe());
     EXPECT_EQ(run.exitCode, 0x80004004u);
-    // The title encode was running when the stop came (it ends itself or is ended).
-    EXPECT_TRUE(folder.Read(L"Ambrel", c.titleItem).Has("did"));
+    // The title encode was running when the stop came: it ended itself with its own
+    // code within the grace, or was terminated after it.
+    bkit::WorkerRecord title = folder.Read(L"Ambrel", c.titleItem);
+    EXPECT_TRUE(title.Has("did"));
+    EXPECT_EQ(title.Get("exit"), std::string(c.ambrel) == "hang" ? "" : "0x80004004");
+    EXPECT_TRUE(bkit::HasLine(bkit::LogLines(L"builder", run.pid), c.line)) << c.line;
     // The second title set was never started.
     EXPECT_FALSE(folder.Read(L"Tessel", c.menus ? L"tessel_2" : L"tessel_1").exists);
     ExpectNoWorkerLeft(folder);

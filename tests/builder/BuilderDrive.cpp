@@ -4,15 +4,17 @@
 // builder.exe from the product folder, watches the record's event and the progress
 // items while the build runs, and reports what it saw:
 //
-//   builder_drive CASE WORKFOLDER [stop]
+//   builder_drive CASE WORKFOLDER [stop|fail]
 //
 // The clips clip1.mp4, clip2.mp4 ... must be in WORKFOLDER (H.264 and AAC, made by the
 // test); the build writes WORKFOLDER\out\. With "stop", the stop word is set once the
-// first title's encode has made progress. Lines printed: "ops <op>..." (the current
+// first title's encode has made progress; with "fail", the build is expected to fail.
+// WORKFOLDER may be given as "hex:" and the hexadecimal bytes of its UTF-8 text, so
+// that any folder name reaches the program whole, whatever the shell's locale. Lines printed: "ops <op>..." (the current
 // operations in the order seen), "op<n> <caption>|<total>|<last position>",
 // "whole <total> <position>", "left <n>" (workers of the build still running after it
-// ended), "elapsed_ms <n>" (builder.exe's run) and last "exit 0x%08X". The program's own exit code is 0 when the build
-// ended as expected (0, or 0x80004004 with "stop") and no worker was left, else 1.
+// ended), "elapsed_ms <n>" (builder.exe's run), "builder_pid <n>" (for its log lines) and last "exit 0x%08X". The program's own exit code is 0 when the build
+// ended as expected (0, 0x80004004 with "stop", a failure code with "fail") and no worker was left, else 1.
 #include <windows.h>
 
 #include <stdio.h>
@@ -50,7 +52,17 @@ const Case kCases[] = {
     {"menus_ntsc169", 3, 1, 1, 2, 0},
     {"menus_pal169", 3, 2, 1, 2, 0},
     {"nomenu_three", 2, 2, 0, 0, 3},
+    {"menus_one", 2, 2, 1, 1, 0},
+    {"nomenu_one", 2, 2, 0, 0, 1},
 };
+
+// "hex:C3A9..." -> the UTF-16 text of those UTF-8 bytes; anything else as it is.
+std::wstring FolderArgument(const std::wstring& arg) {
+  if (arg.compare(0, 4, L"hex:") != 0) return arg;
+  std::string bytes;
+  for (size_t i = 4; i + 1 < arg.size(); i += 2) bytes += (char)wcstol(arg.substr(i, 2).c_str(), nullptr, 16);
+  return orvtest::FromUtf8(bytes);
+}
 
 disc::Clip MakeClip(int n, const std::wstring& work, uint32_t tvType) {
   disc::Clip c;
@@ -121,7 +133,7 @@ int WorkersLeft(DWORD builderPid) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: builder_drive CASE WORKFOLDER [stop]\n");
+    fprintf(stderr, "usage: builder_drive CASE WORKFOLDER [stop|fail]\n");
     return 2;
   }
   std::string name = U8(argv[1]);
@@ -133,7 +145,8 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   const bool stop = argc > 3 && wcscmp(argv[3], L"stop") == 0;
-  std::wstring work = argv[2];
+  const bool fail = argc > 3 && wcscmp(argv[3], L"fail") == 0;
+  std::wstring work = FolderArgument(argv[2]);
   if (work.back() != L'\\') work += L'\\';
   const std::wstring bin = orvtest::BinDir();
 
@@ -222,6 +235,7 @@ int wmain(int argc, wchar_t** argv) {
   CProgressShare whole(L"wholeProg");
   if (block.ReadObject(whole)) printf("whole %lld %lld\n", (long long)whole.GetTotal(), (long long)whole.GetPosition());
   printf("elapsed_ms %llu\n", (unsigned long long)elapsed);
+  printf("builder_pid %lu\n", (unsigned long)pi.dwProcessId);
   Sleep(500);  // a terminated worker may take a moment to be gone
   int left = WorkersLeft(pi.dwProcessId);
   printf("left %d\n", left);
@@ -229,6 +243,7 @@ int wmain(int argc, wchar_t** argv) {
   fflush(stdout);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+  if (fail) return (int32_t)code < 0 && code != 0x80004004 && left == 0 ? 0 : 1;
   const DWORD expected = stop ? 0x80004004 : 0;
   return code == expected && left == 0 && (!stop || stopped) ? 0 : 1;
 }

@@ -2,6 +2,9 @@
 
 #include <stdio.h>
 
+#include "ByteCursor.h"
+#include "CcStreamLayout.h"
+
 namespace ccdump {
 
 namespace {
@@ -17,13 +20,13 @@ public:
   }
   bool S16(int& v) {
     if (m_left < 2) return false;
-    v = (int16_t)(m_p[0] | (m_p[1] << 8));
+    v = (int16_t)ByteReader(m_p, 2).LE16();
     Skip(2);
     return true;
   }
   bool U32(uint32_t& v) {
     if (m_left < 4) return false;
-    v = (uint32_t)m_p[0] | ((uint32_t)m_p[1] << 8) | ((uint32_t)m_p[2] << 16) | ((uint32_t)m_p[3] << 24);
+    v = ByteReader(m_p, 4).LE32();
     Skip(4);
     return true;
   }
@@ -73,7 +76,7 @@ bool Parse(const uint8_t* bytes, size_t n, Stream& s, std::string& error) {
   Reader r(bytes, n);
   int marker;
   uint32_t records;
-  if (!r.U8(marker) || marker != 0x4E) return error = "no marker", false;
+  if (!r.U8(marker) || marker != kCcMarker) return error = "no marker", false;
   if (!r.U32(records) || records != 1) return error = "record count is not 1", false;
   if (!r.U32(s.start) || !r.U32(s.end) || !r.U8(s.forced) || !r.U8(s.autoDetect) || !r.S16(s.gap) || !r.U8(s.order))
     return error = "short head", false;

@@ -22,7 +22,7 @@ CDVDButtonInfo Button(int bid, int target) {
   return b;
 }
 
-// Two root pages (1, 2) and a chapter page (3) of clip 20 under page 1.
+// Two root pages (1, 2) whose buttons open the chapter page (3) of clip 20 under page 1.
 void FillValid(CDVDInfo& info) {
   info.general.tvType = 2;
   info.general.videoSystem = 2;
@@ -38,11 +38,29 @@ void FillValid(CDVDInfo& info) {
     m->groups[0].buttons.push_back(Button(0, 3));
     m->groups[0].buttons.push_back(Button(1, 3));
   }
-  chapters.groups[0].buttons[0].navigation.enter.RemoveAll();
-  chapters.groups[0].buttons[0].navigation.enter.AddPlayClip(20, 0);
+  for (CDVDButtonInfo& b : chapters.groups[0].buttons) {
+    b.navigation.enter.RemoveAll();
+    b.navigation.enter.AddPlayClip(20, 0);
+  }
   info.menus.push_back(root);
   info.menus.push_back(second);
   info.menus.push_back(chapters);
+}
+
+// The last 100-ns tick the script can write as a chapter start (99:59:59.9999999).
+constexpr int64_t kLastStart = (99LL * 3600 + 59 * 60 + 60) * 10000000 - 1;
+
+// Replaces group `group` of the menu with `count` buttons that open menu `show` (when
+// not -1) or else play clip `clip` from `start`.
+void Fill(CDVDMenuInfo& menu, int count, int show, int clip, int64_t start, size_t group = 0) {
+  menu.groups[group].buttons.clear();
+  for (int k = 0; k < count; ++k) {
+    CDVDButtonInfo b = Button(k, 3);
+    b.navigation.enter.RemoveAll();
+    if (show != -1) b.navigation.enter.AddShowMenu(show, -1);
+    else b.navigation.enter.AddPlayClip(clip, start);
+    menu.groups[group].buttons.push_back(b);
+  }
 }
 
 std::wstring Text(const std::function<void(CDVDInfo&)>& change) {
@@ -86,6 +104,57 @@ TEST(DescriptionCheck, InitializeRefusesWhatThePlannersCannotWalk) {
        "CDefAuthorMgr::Initialize - invalid authoring info: clip id 20 is repeated"},
       {"a repeated button id in a group", true, [](CDVDInfo& i) { i.menus[0].groups[0].buttons[1].bid = 0; }, E_FAIL,
        "CDefAuthorMgr::Initialize - invalid authoring info: button id 0 is repeated in menu 1"},
+      {"36 buttons on a chapter page", true, [](CDVDInfo& i) { Fill(i.menus[2], 36, -1, 20, 0); }, 0, nullptr},
+      {"37 buttons on a chapter page", true, [](CDVDInfo& i) { Fill(i.menus[2], 37, -1, 20, 0); }, E_FAIL,
+       "CDefAuthorMgr::Initialize - invalid authoring info: menu 3 has 37 buttons in button group 0, a menu holds at most 36"},
+      {"37 buttons in a page's second group", true,
+       [](CDVDInfo& i) {
+         i.menus[2].groups.push_back(CDVDButtonGroup(2));
+         Fill(i.menus[2], 37, -1, 20, 0, 1);
+       },
+       E_FAIL,
+       "CDefAuthorMgr::Initialize - invalid authoring info: menu 3 has 37 buttons in button group 1, a menu holds at most 36"},
+      {"35 buttons and a page link", true, [](CDVDInfo& i) { Fill(i.menus[0], 35, 3, -1, 0); }, 0, nullptr},
+      {"36 buttons and a page link", true, [](CDVDInfo& i) { Fill(i.menus[1], 36, 3, -1, 0); }, E_FAIL,
+       "CDefAuthorMgr::Initialize - invalid authoring info: menu 2 has 36 buttons and 1 page link in button group 0, a menu holds at most 36"},
+      {"35 buttons and two page links", true,
+       [](CDVDInfo& i) {
+         i.menus[1].rightId = 4;
+         CDVDMenuInfo third(4);
+         third.leftId = 2;
+         third.groups.push_back(CDVDButtonGroup(0));
+         i.menus.push_back(third);
+         Fill(i.menus[3], 1, 3, -1, 0);
+         Fill(i.menus[1], 35, 3, -1, 0);
+       },
+       E_FAIL,
+       "CDefAuthorMgr::Initialize - invalid authoring info: menu 2 has 35 buttons and 2 page links in button group 0, a menu holds at most 36"},
+      {"a root page's button that plays a clip", true,
+       [](CDVDInfo& i) {
+         i.menus[1].groups[0].buttons[1].navigation.enter.RemoveAll();
+         i.menus[1].groups[0].buttons[1].navigation.enter.AddPlayClip(21, 0);
+       },
+       E_FAIL,
+       "CDefAuthorMgr::Initialize - invalid authoring info: button 1 of menu 2, a page of the root menu, plays clip 21; "
+       "a root page's buttons open a title's chapter menu"},
+      {"a root page's button that shows another root page", true,
+       [](CDVDInfo& i) {
+         i.menus[0].groups[0].buttons[0].navigation.enter.RemoveAll();
+         i.menus[0].groups[0].buttons[0].navigation.enter.AddShowMenu(2, -1);
+       },
+       E_FAIL,
+       "CDefAuthorMgr::Initialize - invalid authoring info: button 0 of menu 1, a page of the root menu, opens no title's "
+       "chapter menu"},
+      {"a chapter button that shows a menu", true,
+       [](CDVDInfo& i) {
+         i.menus[2].groups[0].buttons[1].navigation.enter.RemoveAll();
+         i.menus[2].groups[0].buttons[1].navigation.enter.AddShowMenu(1, -1);
+       },
+       E_FAIL, "CDefAuthorMgr::Initialize - invalid authoring info: button 1 of menu 3, a chapter menu, plays no clip"},
+      {"a chapter start at 99:59:59.9", true, [](CDVDInfo& i) { Fill(i.menus[2], 2, -1, 20, kLastStart); }, 0, nullptr},
+      {"a chapter start at 100:00:00", true, [](CDVDInfo& i) { Fill(i.menus[2], 2, -1, 20, kLastStart + 1); }, E_FAIL,
+       "CDefAuthorMgr::Initialize - invalid authoring info: button 0 of menu 3 starts its chapter at 100:00:00, beyond "
+       "99:59:59"},
       {"without menus, menu problems do not matter", false, [](CDVDInfo& i) { i.menus[0].leftId = 2; i.menus[1].groups.clear(); },
        0, nullptr},
       {"without menus, a repeated clip id does", false, [](CDVDInfo& i) { i.clips[1].cid = 20; }, E_FAIL,

@@ -83,9 +83,23 @@ TEST(Transaction, MonitorCases) {
        {}, {1, 0}, 0, 10000, true},
       {"an unexpected wait result ends the others", {{L"Tessel", "hang"}}, kTerminated, {(DWORD)kTerminated},
        {"'T' unexpected wait result -1, err: 6, returning..."}, {}, {0, 99}, 0, 10000, false, true},
-      {"the stop word ends a hung transaction", {{L"Tessel", "hang"}, {L"Ambrel", "hang"}}, kCancelled,
-       {(DWORD)kTerminated, (DWORD)kTerminated}, {"'T' stop requested, terminating objects..."}, {}, {0, 1}, 900, 2500,
-       false, false, 1000},
+      // The stop word: Ambrel, which watches it, gets 3000 ms to end by itself; Tessel,
+      // which does not, is terminated once no watcher is left.
+      {"an encode that ends by itself within the grace",
+       {{L"Tessel", "hang"}, {L"Ambrel", "waitstop 0x80004004"}}, kCancelled, {(DWORD)kTerminated, (DWORD)kCancelled},
+       {"'T' stop requested, the workers that watch it get 3000 ms to end...",
+        "'T:Ambrel1' ended by itself with 0x80004004", "terminating 'T:Tessel0'"},
+       {}, {1, 0}, 900, 3500, false, false, 1000},
+      {"an encode that ignores the stop word is terminated after the grace",
+       {{L"Tessel", "hang"}, {L"Ambrel", "hang"}}, kCancelled, {(DWORD)kTerminated, (DWORD)kTerminated},
+       {"'T' stop requested, the workers that watch it get 3000 ms to end...",
+        "terminating 'T:Ambrel1', still running after the grace", "terminating 'T:Tessel0'"},
+       {}, {0, 1}, 3900, 6500, false, false, 1000},
+      {"the last of two encodes to end ends the grace",
+       {{L"Tessel", "hang"}, {L"Ambrel", "waitstop 5"}, {L"Ambrel", "sleep 2500\nexit 0x80004004"}}, kCancelled,
+       {(DWORD)kTerminated, 5, (DWORD)kCancelled},
+       {"'T:Ambrel1' ended by itself with 0x00000005", "'T:Ambrel2' ended by itself with 0x80004004"},
+       {}, {1, 2, 0}, 1800, 3800, false, false, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,7 +128,7 @@ TEST(Transaction, MonitorCases) {
         ambreljob::MakeMenuBackground(info, CDVDMenuInfo(1), -1, share);
         auto ambrel = std::make_unique<CAmbrelCmd>(*ctx);
         ambrel->Execute(share, 0);
-        job.AddObject(ambrel->GetProcess(), name.c_str(), i, false);
+        job.AddObject(ambrel->GetProcess(), name.c_str(), i, false, true);
         commands.push_back(std::move(ambrel));
       }
     }

@@ -6,26 +6,9 @@ set -euo pipefail
 : "${ORV_BIN:?}" "${ORV_TEST_BIN:?}" "${ORV_NATIVE_BIN:?}" "${ORV_WINE:?}" "${ORV_TEST_TMP:?}"
 export WINEDEBUG=-all
 FAILURES=0
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
-for program in builder.exe Ambrel.exe Lorim.exe Tessel.exe defs.dat; do
-  if [ ! -e "$ORV_BIN/$program" ]; then
-    echo "skipped: $ORV_BIN/$program is not built yet"
-    exit 77
-  fi
-done
-[ -x "$ORV_NATIVE_BIN/dvdcheck" ] || { echo "skipped: no dvdcheck"; exit 77; }
-
-winpath() { printf 'Z:%s' "$(printf '%s' "$1" | sed 's|/|\\|g')"; }
-
-# clip FILE 4:3|16:9 SECONDS FREQUENCY: H.264 and AAC in MP4, as a camera or an editor
-# would hand them over.
-clip() {
-  local size=640x480
-  [ "$2" = 16:9 ] && size=1280x720
-  ffmpeg -hide_banner -loglevel error -f lavfi -i "testsrc=size=$size:rate=25" \
-    -f lavfi -i "sine=frequency=$4:sample_rate=48000" -t "$3" \
-    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 128k -y "$1"
-}
+require_workers
 
 # The pages' clip buttons lie in a row across the frame at rows 160 to 280: one
 # button at columns 260 to 460, two at 106 to 306 and 412 to 612.
@@ -36,9 +19,9 @@ build() {
   rm -rf "$T"
   mkdir -p "$T"
   for n in $(seq 1 "$4"); do
-    local seconds=$3
-    [ "${5:-}" = stop ] && [ "$n" = 1 ] && seconds=30
-    clip "$T/clip$n.mp4" "$2" "$seconds" $((300 + 100 * n))
+    local seconds=$3 kind=""
+    [ "${5:-}" = stop ] && [ "$n" = 1 ] && seconds=30 && kind=noisy
+    clip "$T/clip$n.mp4" "$2" "$seconds" $((300 + 100 * n)) $kind
   done
   local start=$SECONDS
   if ! "$ORV_WINE" "$ORV_TEST_BIN/builder_drive.exe" "$1" "$(winpath "$T")" ${5:-} > "$T/drive.log" 2>&1; then
@@ -97,7 +80,20 @@ if build nomenu_three 4:3 3 3; then
 fi
 
 echo "== stop during a title encode"
+LOGS=$(log_dir)
+ambrel_mark=$(cat "$LOGS/Ambrel.log" 2>/dev/null | wc -l)
 if build menus_pal43_stop 4:3 4 2 stop; then
+  # Ambrel watches the stop word itself: it ends with its own code within the grace.
+  pid=$(tr -d '\r' < "$ORV_TEST_TMP/menus_pal43_stop/drive.log" | sed -n 's/^builder_pid //p')
+  if ! grep -E "^[^[]*\[ *$pid:" "$LOGS/builder.log" | grep -qF "'VTS:VTS:Title' ended by itself with 0x80004004"; then
+    echo "FAIL: the title encode did not end by itself with 0x80004004"
+    grep -E "^[^[]*\[ *$pid:" "$LOGS/builder.log" | grep -E 'stop|ended|terminating' || true
+    FAILURES=$((FAILURES + 1))
+  fi
+  if ! tail -n +$((ambrel_mark + 1)) "$LOGS/Ambrel.log" | grep -qF "CUnProtocol - stop requested, Ambrel ends with 0x80004004"; then
+    echo "FAIL: Ambrel did not log its own end on the stop word"
+    FAILURES=$((FAILURES + 1))
+  fi
   vts=$ORV_TEST_TMP/menus_pal43_stop/out/VIDEO_TS
   left=$(ls "$vts" 2>/dev/null | grep -iE '\.(ifo|bup)$' || true)
   if [ -n "$left" ]; then

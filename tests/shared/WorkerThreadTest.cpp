@@ -123,14 +123,18 @@ TEST(WorkerThread, ForcedTerminationCallsTheHookFirst) {
 }
 
 TEST(WorkerThread, ShutdownFromInsideRunReturns215AtOnce) {
-  auto* holder = new Holder(false, true);
-  holder->GetRunnable()->shutdownFromInside = true;
-  ASSERT_TRUE(holder->Start());
-  // The inside call only asks the runnable to stop, so the thread ends by itself.
-  ASSERT_EQ(WaitForSingleObject(holder->GetThreadHandle(), 3000), WAIT_OBJECT_0);
-  EXPECT_EQ(holder->GetRunnable()->insideResult, 215u);
-  EXPECT_EQ(holder->Shutdown(1000, false), 0u);
-  holder->Release();
+  // Many rounds: the new thread often runs before Start has returned, and the inside call
+  // must be recognised then too.
+  for (int round = 0; round < 200; ++round) {
+    auto* holder = new Holder(false, true);
+    holder->GetRunnable()->shutdownFromInside = true;
+    ASSERT_TRUE(holder->Start());
+    // The inside call only asks the runnable to stop, so the thread ends by itself.
+    ASSERT_EQ(WaitForSingleObject(holder->GetThreadHandle(), 3000), WAIT_OBJECT_0);
+    ASSERT_EQ(holder->GetRunnable()->insideResult, 215u) << "round " << round;
+    EXPECT_EQ(holder->Shutdown(1000, false), 0u);
+    holder->Release();
+  }
 }
 
 TEST(WorkerThread, AFailedWaitIsNotReportedAsSuccess) {

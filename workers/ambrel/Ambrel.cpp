@@ -9,12 +9,14 @@
 #include "ProgressShare.h"
 #include "RPipeProtocol.h"
 #include "UnProtocol.h"
+#include "WideText.h"
+#include "DvdCodes.h"
 
 namespace {
 
-const int32_t kAspect4x3 = 2;
-const int32_t kAspect16x9 = 3;
-const int32_t kTargetNtsc = 1;
+const int32_t kAspect4x3 = kDvdAspect4x3;
+const int32_t kAspect16x9 = kDvdAspect16x9;
+const int32_t kTargetNtsc = kDvdNtsc;
 
 CProgressShare* g_progress = nullptr;
 
@@ -38,19 +40,14 @@ int32_t Value(const CAmbrelOptBase& option, int index = 0) {
 
 }  // namespace
 
-std::string Ambrel::ToAnsi(const wchar_t* text) {
-  if (!text || !*text) return std::string();
-  int n = WideCharToMultiByte(CP_THREAD_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return std::string();
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_THREAD_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-  out.resize(static_cast<size_t>(n - 1));
-  return out;
-}
+std::string Ambrel::ToAnsi(const wchar_t* text) { return WideToAnsi(text); }
+
+std::string Ambrel::ToUtf8(const wchar_t* text) { return text ? WideToUtf8(text, wcslen(text)) : std::string(); }
 
 std::string Ambrel::ElementName(const CAmbrelOptList& element) {
   if (element.kind == CAmbrelOptList::kKindFile) return CUnProtocol::Instance().RegisterFile(element.GetPath());
-  return ToAnsi(element.GetPath());
+  // The library's own file protocol takes UTF-8, so any folder name reaches it whole.
+  return ToUtf8(element.GetPath());
 }
 
 bool Ambrel::AppendOptionArgs(std::vector<std::string>& args, const CAmbrelOptList& element) {

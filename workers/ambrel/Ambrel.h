@@ -33,6 +33,7 @@ class Ambrel {
 
   // UTF-16 to 8-bit text in the thread's ANSI code page.
   static std::string ToAnsi(const wchar_t* text);
+  static std::string ToUtf8(const wchar_t* text);
 
  private:
   static std::string ElementName(const CAmbrelOptList& element);

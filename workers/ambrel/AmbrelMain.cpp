@@ -11,47 +11,35 @@
 #include "Nollex.h"
 #include "ProgressShare.h"
 #include "SMLayer.h"
-#include "SplitCommandLine.h"
 #include "UnProtocol.h"
+#include "WideText.h"
+#include "WorkerEntry.h"
+#include "WorkerExit.h"
 
 namespace {
 
-const int kNoWords = static_cast<int>(0x80040200);
-const int kNoBlock = static_cast<int>(0x80040202);
-const int kNoItem = static_cast<int>(0x80040203);
 const int kLibraryFailed = static_cast<int>(0x80040253);
 const DWORD kMaxProgramPath = 500;
-
-std::wstring ToWide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_THREAD_ACP, 0, text.c_str(), -1, nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_THREAD_ACP, 0, text.c_str(), -1, &out[0], n);
-  out.resize(static_cast<size_t>(n - 1));
-  return out;
-}
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   std::vector<std::string> words;
-  if (SplitCommandLine(words, commandLine) == 0) return kNoWords;
+  if (uint32_t code = SplitWorkerWords(commandLine, words)) return static_cast<int>(code);
 
   // The block, the items and the argument strings live until the process ends: the
   // protocols and callbacks use them from the library's threads.
   static CSMLayer block;
-  if (!block.Attach(ToWide(words[0]).c_str())) return kNoBlock;
+  if (uint32_t code = AttachWorkerBlock(words, block)) return static_cast<int>(code);
 
   static CBuilderShare build(L"builder.xml");
-  if (!block.ReadObject(build)) return kNoItem;
+  if (!block.ReadObject(build)) return static_cast<int>(kWorkerNoItem);
 
-  if (words.size() < 2) return kNoItem;
-  static CAmbrelJobShare job(ToWide(words[1]).c_str());
-  if (!block.ReadObject(job)) return kNoItem;
+  static CAmbrelJobShare job;
+  if (uint32_t code = ReadWorkerItem(words, block, job)) return static_cast<int>(code);
 
   std::string progressName = words.size() >= 3 ? words[2] : std::string();
-  static CProgressShare item(ToWide(progressName).c_str());
+  static CProgressShare item(AnsiToWide(progressName).c_str());
   static CProgressShare unbound;   // bound to nothing: its writes and pause test do nothing
   CProgressShare* progress = &item;
   if (progressName.empty() || !block.ReadObject(item)) {

@@ -5,6 +5,7 @@
 #include "BuilderShare.h"
 #include "Nollex.h"
 #include "ProgressShare.h"
+#include "WideText.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ bool g_registered = false;
 HANDLE Handle(AmbrelURLContext* h) { return static_cast<HANDLE>(h->priv_data); }
 
 void EndProcess(UINT code) { ExitProcess(code); }
+
+std::string Utf8(const std::wstring& text) { return WideToUtf8(text); }
 void Wait(DWORD ms) { Sleep(ms); }
 
 }  // namespace
@@ -44,6 +47,7 @@ int64_t UnProtoSeek(AmbrelURLContext* h, int64_t pos, int whence) {
 }
 
 int UnProtoClose(AmbrelURLContext* h) {
+  CUnProtocol::Instance().Forget(Handle(h));
   CloseHandle(Handle(h));
   h->priv_data = nullptr;
   return 0;
@@ -77,21 +81,42 @@ const char* CUnProtocol::RegisterFile(const wchar_t* path) {
   _snprintf(name, sizeof(name), "un:%d", next_++);
   name[sizeof(name) - 1] = 0;
   auto it = files_.emplace(name, path ? path : L"").first;
+  LogMsgA("CUnProtocol::RegisterFile - %s is '%s'\n", it->first.c_str(), Utf8(it->second).c_str());
   return it->first.c_str();
+}
+
+void CUnProtocol::Forget(HANDLE file) { open_.erase(file); }
+
+void CUnProtocol::LogFileOf(HANDLE file) const {
+  auto it = open_.find(file);
+  if (it == open_.end()) return;
+  auto path = files_.find(it->second);
+  if (path != files_.end())
+    LogMsgA("CUnProtocol - the error above is about %s, '%s'\n", path->first.c_str(), Utf8(path->second).c_str());
 }
 
 bool CUnProtocol::StopRequested() const { return build_ && build_->IsStopRequested(); }
 
 void CUnProtocol::EndIfStopped() {
-  if (StopRequested()) exit_(kCancelled);
+  if (!StopRequested()) return;
+  LogMsgA("CUnProtocol - stop requested, Ambrel ends with 0x%08X\n", kCancelled);
+  exit_(kCancelled);
 }
 
 HANDLE CUnProtocol::OpenFile(const char* name, int) {
   auto it = files_.find(name ? name : "");
-  if (it == files_.end()) return INVALID_HANDLE_VALUE;
+  if (it == files_.end()) {
+    LogMsgA("CUnProtocol::OpenFile - %s is not a registered name\n", name ? name : "(null)");
+    return INVALID_HANDLE_VALUE;
+  }
   // Read access only, whatever the library asked for.
   HANDLE file = CreateFileW(it->second.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    LogMsgA("CUnProtocol::OpenFile - failed to open %s, '%s', err: %d\n", it->first.c_str(), Utf8(it->second).c_str(),
+            static_cast<int>(GetLastError()));
+  else
+    open_[file] = it->first;
   if (file != INVALID_HANDLE_VALUE && progress_ && progress_->GetMode() == kModeFileBytes) {
     LARGE_INTEGER size;
     if (GetFileSizeEx(file, &size)) progress_->SetTotal(static_cast<uint64_t>(size.QuadPart));
@@ -110,6 +135,7 @@ int CUnProtocol::ReadFile(HANDLE file, unsigned char* buf, int size) {
   DWORD got = 0;
   if (!::ReadFile(file, buf, static_cast<DWORD>(size), &got, nullptr)) {
     LogMsgA("CUnProtocol::ReadFile - read fails, err: %d", static_cast<int>(GetLastError()));
+    LogFileOf(file);
     return -1;
   }
   if (static_cast<int>(got) < size) LogMsgA("CUnProtocol::ReadFile - read %d, requested %d", static_cast<int>(got), size);
@@ -120,6 +146,7 @@ int CUnProtocol::ReadFile(HANDLE file, unsigned char* buf, int size) {
       progress_->SetPosition(static_cast<uint64_t>(here.QuadPart));
     } else {
       LogMsgA("CUnProtocol::Seek - seek fails, err: %d", static_cast<int>(GetLastError()));
+      LogFileOf(file);
       progress_->SetPosition(static_cast<uint64_t>(-1));
     }
   }
@@ -130,6 +157,7 @@ int CUnProtocol::WriteFile(HANDLE file, const unsigned char* buf, int size) {
   DWORD put = 0;
   if (!::WriteFile(file, buf, static_cast<DWORD>(size), &put, nullptr)) {
     LogMsgA("CUnProtocol::WriteFile - failed to write, err: %d", static_cast<int>(GetLastError()));
+    LogFileOf(file);
     return -1;
   }
   if (static_cast<int>(put) < size)
@@ -143,6 +171,7 @@ int64_t CUnProtocol::Seek(HANDLE file, int64_t offset, int whence) {
     LARGE_INTEGER size;
     if (GetFileSizeEx(file, &size)) return size.QuadPart;
     LogMsgA("CUnProtocol::Seek - seek fails, err: %d", static_cast<int>(GetLastError()));
+    LogFileOf(file);
     return -1;
   }
   if (whence < 0 || whence > 2) {
@@ -154,6 +183,7 @@ int64_t CUnProtocol::Seek(HANDLE file, int64_t offset, int whence) {
   to.QuadPart = offset;
   if (!SetFilePointerEx(file, to, &now, kMethod[whence])) {
     LogMsgA("CUnProtocol::Seek - seek fails, err: %d", static_cast<int>(GetLastError()));
+    LogFileOf(file);
     return -1;
   }
   return now.QuadPart;

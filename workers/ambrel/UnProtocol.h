@@ -49,6 +49,8 @@ class CUnProtocol {
   int ReadFile(HANDLE file, unsigned char* buf, int size);
   int WriteFile(HANDLE file, const unsigned char* buf, int size);
   int64_t Seek(HANDLE file, int64_t offset, int whence);
+  // The library closed the handle.
+  void Forget(HANDLE file);
 
   // Replaceable for tests: how the process ends and how a paused read waits.
   using ExitFunction = void (*)(UINT code);
@@ -63,9 +65,13 @@ class CUnProtocol {
   CUnProtocol();
   bool StopRequested() const;
   void EndIfStopped();
+  // Names the file behind a handle in the log after an error about it: the library
+  // only knows the "un" name.
+  void LogFileOf(HANDLE file) const;
 
   int next_ = 1;
   std::map<std::string, std::wstring, NoCase> files_;
+  std::map<HANDLE, std::string> open_;  // open handle -> its "un" name
   CProgressShare* progress_ = nullptr;
   const CBuilderShare* build_ = nullptr;
   ExitFunction exit_;

@@ -9,17 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "CcStreamLayout.h"
+
 // Largest frame a CC stream may carry: a PAL frame (an NTSC one is smaller).
 const int kCcMaxWidth = 720;
 const int kCcMaxHeight = 576;
 // The buttons a DVD menu can hold; the colour-group search is bounded by it too.
-const int kMaxMenuButtons = 36;
+const int kMaxMenuButtons = kCcMaxButtons;
 // Palette entries of a stream image that the format can express (its size is read as a
 // signed byte).
 const int kCcMaxPaletteEntries = 127;
 // The subpicture palette.
 const int kSubpicturePaletteSize = 16;
-const uint32_t kOpenDuration = 0xFFFFFFFFu;
+const uint32_t kOpenDuration = kCcOpenEnd;
 
 struct CcColour {
   uint8_t r = 0, g = 0, b = 0, a = 0;

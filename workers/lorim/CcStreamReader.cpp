@@ -3,25 +3,24 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "ByteCursor.h"
 #include "LogLine.h"
 
 namespace {
-
-const uint8_t kCcMarker = 0x4E;  // "N"
 
 bool ReadU8(CBufferedInput& in, uint8_t& v) { return ReadExact(in, &v, 1) == 1; }
 
 bool ReadU32(CBufferedInput& in, uint32_t& v) {
   uint8_t b[4];
   if (ReadExact(in, b, 4) != 4) return false;
-  v = (uint32_t)b[0] | ((uint32_t)b[1] << 8) | ((uint32_t)b[2] << 16) | ((uint32_t)b[3] << 24);
+  v = ByteReader(b, 4).LE32();
   return true;
 }
 
 bool ReadS16(CBufferedInput& in, int& v) {
   uint8_t b[2];
   if (ReadExact(in, b, 2) != 2) return false;
-  v = (int16_t)(uint16_t)(b[0] | (b[1] << 8));
+  v = (int16_t)ByteReader(b, 2).LE16();
   return true;
 }
 

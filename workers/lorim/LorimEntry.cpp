@@ -11,38 +11,21 @@
 #include "LorimMain.h"
 #include "LorimShare.h"
 #include "SMLayer.h"
-#include "SplitCommandLine.h"
 #include "StepResult.h"
+#include "WorkerEntry.h"
 
 namespace {
-
-const int kNoWords = (int)0x80040200;
-const int kNoBlock = (int)0x80040202;
-const int kNoItem = (int)0x80040203;
-
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_THREAD_ACP, 0, text.c_str(), (int)text.size(), nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring out((size_t)n, L'\0');
-  MultiByteToWideChar(CP_THREAD_ACP, 0, text.c_str(), (int)text.size(), &out[0], n);
-  return out;
-}
 
 int Run(const char* cmdLine) {
   char path[1001] = {};
   GetModuleFileNameA(nullptr, path, 1000);
   std::vector<std::string> words;
-  if (SplitCommandLine(cmdLine ? cmdLine : "", words) == 0) return kNoWords;
+  if (uint32_t code = SplitWorkerWords(cmdLine, words)) return (int)code;
 
   CSMLayer block;
-  std::wstring blockName = Widen(words[0]);
-  if (blockName.empty() || !block.Attach(blockName.c_str())) return kNoBlock;
-  if (words.size() < 2) return kNoItem;
-  std::wstring itemName = Widen(words[1]);
+  if (uint32_t code = AttachWorkerBlock(words, block)) return (int)code;
   CLorimShare item;
-  item.SetName(itemName.c_str());
-  if (itemName.empty() || !block.ReadObject(item)) return kNoItem;
+  if (uint32_t code = ReadWorkerItem(words, block, item)) return (int)code;
 
   std::vector<std::string> args = {path, std::to_string(item.streamNumber), std::to_string(item.ccFd),
                                    std::to_string(item.inputFd), std::to_string(item.outputFd)};

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "CcMenuRecord.h"
-
-const int kPackSize = 2048;
+#include "PsTiming.h"
+#include "YCrCb.h"
 const int kPackHeaderSize = 14;        // start code and the 10 bytes of an MPEG-2 header
 const int kButtonInfoPayload = 2028;   // the padding packet's length in the pack
 const int64_t kPackTicks = 43886;      // one pack at 10.08 Mbit/s, in 27 MHz ticks
@@ -27,12 +27,6 @@ void WritePackHeader(uint8_t* out, int64_t scr, uint32_t muxRate, int stuffing =
 // it carries none or is too short to.
 bool ParseVideoPts(const uint8_t* p, int length, uint32_t& pts);
 
-// The 5 bytes of a PTS with the given 4-bit prefix (bit 32 written as 0).
-void WriteTimeStamp(uint8_t* out, unsigned prefix, uint32_t pts);
-
-struct YCrCb {
-  uint8_t y, cr, cb;
-};
 YCrCb ToYCrCb(const CcColour& c);
 
 // The 2028 bytes of the button-information record. False (logged) when it does not fit:

@@ -4,4 +4,6 @@
 
 enum class StepResult { kOk, kDropped, kFatal };
 
-const unsigned long kLorimFatal = 0x80040271UL;
+#include "WorkerExit.h"
+
+const unsigned long kLorimFatal = kWorkerFailure;

@@ -57,14 +57,11 @@ bool CBurnDeviceEnum::CopyDevices(std::vector<CBurnDevice*>& out) {
 
 CBurnDevice* CBurnDeviceEnum::FindDevice(const wchar_t* drive) {
   if (!drive || !*drive) return nullptr;
-  // The whole drive text counts, in either case: "E:" is not "EF:" nor "E".
-  std::wstring want = drive;
-  size_t b = want.find_first_not_of(L" \t"), e = want.find_last_not_of(L" \t");
-  want = b == std::wstring::npos ? std::wstring() : want.substr(b, e - b + 1);
+  // The drive letter names the burner: only the first character is compared.
   CBurnDevice* found = nullptr;
   EnterCriticalSection(&m_lock);
   for (CBurnDevice* d : m_devices) {
-    if (!want.empty() && CompareStringOrdinal(d->GetDrive().c_str(), -1, want.c_str(), -1, TRUE) == CSTR_EQUAL) {
+    if (!d->GetDrive().empty() && d->GetDrive()[0] == drive[0]) {
       found = d;
       break;
     }

@@ -18,7 +18,8 @@ public:
   CBurnDeviceMgr& operator=(const CBurnDeviceMgr&) = delete;
 
   bool IsReady() const;
-  // The listed burner whose drive text is the given one (case aside); none for none.
+  // The first listed burner whose drive text begins with the given text's first
+  // character; none for none or an empty text.
   CBurnDevice* FindDevice(const wchar_t* drive);
   // Without waiting: false while the scan thread holds the list.
   bool GetDevices(std::vector<CBurnDevice*>& devices);

@@ -73,6 +73,24 @@ int Merge(int& current, int& lastReported, int value, const char* what, const ch
   return 1;
 }
 
+// Merge for the two-letter codes: a stream keeps its first language.
+int MergeLanguage(int& kind, char current[2], char lastReported[2], const char lang[2], const char* what) {
+  if (kind != 2) {
+    kind = 2;
+    current[0] = lang[0];
+    current[1] = lang[1];
+    return 0;
+  }
+  if (current[0] == lang[0] && current[1] == lang[1]) return 0;
+  if (lastReported[0] != lang[0] || lastReported[1] != lang[1]) {
+    const char oldName[3] = {current[0], current[1], 0}, newName[3] = {lang[0], lang[1], 0};
+    ReportError(1, "%s.%s.%s", what, oldName, newName);
+    lastReported[0] = lang[0];
+    lastReported[1] = lang[1];
+  }
+  return 1;
+}
+
 int& AudioField(AudioAttributes& a, int kind) {
   switch (kind) {
     case kAudioFormat: return a.format;
@@ -123,16 +141,12 @@ int SetAudioAttribute(AudioStream& stream, int kind, int value) {
                AudioValueName(kind, value));
 }
 
-void SetAudioLanguage(AudioStream& stream, const char lang[2]) {
-  stream.attr.langKind = 2;
-  stream.attr.lang[0] = lang[0];
-  stream.attr.lang[1] = lang[1];
+int SetAudioLanguage(AudioStream& stream, const char lang[2]) {
+  return MergeLanguage(stream.attr.langKind, stream.attr.lang, stream.lastReported.lang, lang, "audio language");
 }
 
-void SetSubpictureLanguage(SubpictureStream& stream, const char lang[2]) {
-  stream.langKind = 2;
-  stream.lang[0] = lang[0];
-  stream.lang[1] = lang[1];
+int SetSubpictureLanguage(SubpictureStream& stream, const char lang[2]) {
+  return MergeLanguage(stream.langKind, stream.lang, stream.lastReportedLang, lang, "subpicture language");
 }
 
 int SetStreamMode(uint8_t modes[kDisplayModes], int mode, int id) {

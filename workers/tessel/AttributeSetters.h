@@ -1,6 +1,7 @@
 // Setters of declared and detected stream attributes. A new or equal value returns 0;
 // another value keeps the first one, reports warning 1 (what.old.new, once per new value)
-// and returns 1. Language codes replace without a warning.
+// and returns 1. Language codes follow the same rule ("audio language", "subpicture
+// language"): a stream of two menu units declared with two languages keeps the first.
 #pragma once
 
 #include <string>
@@ -13,9 +14,9 @@ int SetVideoAttribute(DomainAttributes& domain, int kind, int value);
 
 enum AudioAttr { kAudioFormat, kAudioQuant, kAudioSurround, kAudioChannels, kAudioSampleRate };
 int SetAudioAttribute(AudioStream& stream, int kind, int value);
-void SetAudioLanguage(AudioStream& stream, const char lang[2]);
+int SetAudioLanguage(AudioStream& stream, const char lang[2]);
 
-void SetSubpictureLanguage(SubpictureStream& stream, const char lang[2]);
+int SetSubpictureLanguage(SubpictureStream& stream, const char lang[2]);
 
 // Records substream `id` (0..31) for a display mode of subpicture stream `stream`;
 // returns 1 when that stream and mode already carry another id (the caller's error).

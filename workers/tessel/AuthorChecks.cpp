@@ -7,6 +7,7 @@
 #include "AttributeSetters.h"
 #include "StreamName.h"
 #include "TesselErrors.h"
+#include "YCrCb.h"
 
 namespace {
 
@@ -387,9 +388,7 @@ void ReadPaletteFile(const std::string& name, ProgramChain& chain) {
     if (pos == start) break;
     if (value > 0xFFFFFF) ReportFatal(kErrValueRange, "palette.%s", text.substr(start, pos - start).c_str());
     int r = (int)(value >> 16) & 0xFF, g = (int)(value >> 8) & 0xFF, b = (int)value & 0xFF;
-    int y = (257 * r + 504 * g + 98 * b + 16500) / 1000;
-    int cr = (439 * r - 368 * g - 71 * b + 128500) / 1000;
-    int cb = (-148 * r - 291 * g + 439 * b + 128500) / 1000;
-    chain.palette->colours[entry] = (uint32_t)((y << 16) | (cr << 8) | cb);
+    YCrCb c = RgbToYCrCb(r, g, b);
+    chain.palette->colours[entry] = (uint32_t)((c.y << 16) | (c.cr << 8) | c.cb);
   }
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CommandTree.h"
+#include "VideoCodes.h"
 
 // Kind of a chain list and of the code compiled for it.
 enum DomainKind { kDomainVts = 0, kDomainVtsm = 1, kDomainVmgm = 2 };
@@ -48,7 +49,7 @@ struct SharedPalette {
   SharedPalette() { colours.fill(kPaletteFreeEntry); }
 };
 
-struct CellDef {
+struct CellSpec {
   int64_t start = 0;         // 90 kHz ticks within the vob, or kEndOfVob
   int64_t end = kEndOfVob;   // kEndOfVob: up to the end of the vob
   int mark = 0;              // 0 none, 1 chapter, 2 program
@@ -69,7 +70,7 @@ struct ButtonNav {
   std::string up, down, left, right;  // neighbour names, empty when not given
 };
 
-struct ButtonDef {
+struct ButtonSpec {
   std::string name;
   CommandTree command;        // kOpNop tree for a button without text
   std::vector<ButtonNav> nav; // import: at most three substreams
@@ -82,13 +83,13 @@ struct PgcList;
 struct VobSegment {
   std::string fileName;        // stream name: "-", "&N" or a path
   bool hadChapters = false;    // the element carried `chapters`
-  std::vector<CellDef> cells;
+  std::vector<CellSpec> cells;
   SourceVob* source = nullptr;  // not owned; set by CollectPgcList
 };
 
 struct ProgramChain {
   std::vector<VobSegment> vobs;
-  std::vector<ButtonDef> buttons;
+  std::vector<ButtonSpec> buttons;
   int chapters = 0, programs = 0, cells = 0;  // import (cell assignment)
   uint8_t entries = 0;                        // entry bits
   int stillTime = 0;                          // 0..255, 255 infinite
@@ -120,6 +121,7 @@ struct AudioStream {
 struct SubpictureStream {
   int langKind = 0;
   char lang[2] = {0, 0};
+  char lastReportedLang[2] = {0, 0};  // last conflicting language reported
   uint8_t modes[kDisplayModes] = {};  // 0x80 + substream, 0 unset
 };
 

@@ -107,7 +107,7 @@ int RemoveTitleSetFiles(const std::string& videoTs, int number) {
   FolderListing listing(videoTs);
   for (const std::string& name : listing.names()) {
     if (!StartsWithNoCase(name, prefix)) continue;
-    std::string path = videoTs + "/" + name;
+    std::string path = videoTs + "\\" + name;
     if (_wunlink(Utf8ToWide(path).c_str()) != 0) {
       ReportError(kErrVtsRemove, "%s, %s", path.c_str(), strerror(errno));
       return kErrVtsRemove;
@@ -118,11 +118,11 @@ int RemoveTitleSetFiles(const std::string& videoTs, int number) {
 
 }  // namespace
 
-int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
-  const std::string& dest = state.dest;
+int AuthorTitleset(AuthorState& state, MenuSet& menus, PgcList& titles) {
+  const std::string dest = WindowsFolder(state.dest);
   MakeFolder(dest);
-  MakeFolder(dest + "/VIDEO_TS");
-  MakeFolder(dest + "/AUDIO_TS");
+  MakeFolder(dest + "\\VIDEO_TS");
+  MakeFolder(dest + "\\AUDIO_TS");
 
   int number = FindFreeVtsNumber(dest);
   if (number > kMaxVtsNumber) {
@@ -130,10 +130,10 @@ int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
     return kErrVtsNumberFull;
   }
   char name[32];
-  _snprintf(name, sizeof name, "/VIDEO_TS/VTS_%02d", number);
+  _snprintf(name, sizeof name, "\\VIDEO_TS\\VTS_%02d", number);
   name[sizeof name - 1] = 0;
   const std::string base = dest + name;
-  if (int err = RemoveTitleSetFiles(dest + "/VIDEO_TS", number)) return err;
+  if (int err = RemoveTitleSetFiles(dest + "\\VIDEO_TS", number)) return err;
 
   DomainAttributes& ma = menus.attributes;
   DomainAttributes& ta = *titles.attributes;
@@ -154,12 +154,12 @@ int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
   return FixDomain(state, ta, base, kImportTitles);
 }
 
-int TesselBuildVideoManager(AuthorState& state, ProgramChain* fpc, MenuSet& menus) {
-  const std::string& dest = state.dest;
-  const std::string videoTs = dest + "/VIDEO_TS";
+int AuthorVmgm(AuthorState& state, ProgramChain* fpc, MenuSet& menus) {
+  const std::string dest = WindowsFolder(state.dest);
+  const std::string videoTs = dest + "\\VIDEO_TS";
   MakeFolder(dest);
   MakeFolder(videoTs);
-  MakeFolder(dest + "/AUDIO_TS");
+  MakeFolder(dest + "\\AUDIO_TS");
 
   state.vtsTable.clear();
   FolderListing listing(videoTs);
@@ -197,7 +197,7 @@ int TesselBuildVideoManager(AuthorState& state, ProgramChain* fpc, MenuSet& menu
       ReportError(kErrVtsNumberGap, "%d, %s", missing, byNumber[n].c_str());
       return kErrVtsNumberGap;
     }
-    if (int err = ReadVtsIfoForVmg(videoTs + "/" + byNumber[n], state.vtsTable)) return err;
+    if (int err = ReadVtsIfoForVmg(videoTs + "\\" + byNumber[n], state.vtsTable)) return err;
   }
   if (state.vtsTable.empty()) {
     ReportError(kErrNoTitleSet, "%s", videoTs.c_str());
@@ -205,7 +205,7 @@ int TesselBuildVideoManager(AuthorState& state, ProgramChain* fpc, MenuSet& menu
   }
 
   DomainAttributes& ma = menus.attributes;
-  const std::string vob = videoTs + "/VIDEO_TS.VOB";
+  const std::string vob = videoTs + "\\VIDEO_TS.VOB";
   if (HasSources(ma)) {
     if (int err = ImportDomain(ma, vob, kImportVmgMenus)) return err;
     if (int err = AssignCells(ma)) return err;

@@ -19,7 +19,7 @@
 
 // End of <titleset>: `state.titlesetMenus` and `state.titles` are the title set's
 // menus and titles; `state.dest` the output folder (UTF-8).
-int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles);
+int AuthorTitleset(AuthorState& state, MenuSet& menus, PgcList& titles);
 
 // End of <dvd> after a <vmgm>: `fpc` is the first-play chain or null.
-int TesselBuildVideoManager(AuthorState& state, ProgramChain* fpc, MenuSet& menus);
+int AuthorVmgm(AuthorState& state, ProgramChain* fpc, MenuSet& menus);

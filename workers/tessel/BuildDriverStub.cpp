@@ -2,6 +2,6 @@
 // written and the run succeeds. The back end's drivers replace this file in the program.
 #include "BuildDriver.h"
 
-int TesselBuildTitleSet(AuthorState&, MenuSet&, PgcList&) { return 0; }
+int AuthorTitleset(AuthorState&, MenuSet&, PgcList&) { return 0; }
 
-int TesselBuildVideoManager(AuthorState&, ProgramChain*, MenuSet&) { return 0; }
+int AuthorVmgm(AuthorState&, ProgramChain*, MenuSet&) { return 0; }

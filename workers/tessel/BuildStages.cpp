@@ -31,7 +31,7 @@ int Invalid(const std::string& path, const char* what) {
 int FindFreeVtsNumber(const std::string& folder) {
   for (int n = 1; n <= kMaxVtsNumber; ++n) {
     char name[32];
-    _snprintf(name, sizeof name, "/VIDEO_TS/VTS_%02d_0.IFO", n);
+    _snprintf(name, sizeof name, "\\VIDEO_TS\\VTS_%02d_0.IFO", n);
     name[sizeof name - 1] = 0;
     if (!FileReadable(folder + name)) return n;
   }

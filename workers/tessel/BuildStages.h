@@ -7,7 +7,7 @@
 
 #include "AuthorModel.h"
 
-// The first number 1 to 99 whose "<folder>/VIDEO_TS/VTS_NN_0.IFO" cannot be opened, or
+// The first number 1 to 99 whose "<folder>\\VIDEO_TS\\VTS_NN_0.IFO" cannot be opened, or
 // 100 when all can.
 int FindFreeVtsNumber(const std::string& folder);
 

@@ -31,9 +31,9 @@ int RemapColourWord(uint8_t* word, ColourRemap& remap, uint32_t* palette) {
   return 0;
 }
 
-ButtonDef* FindButton(SourceVob& vob, const std::string& name) {
+ButtonSpec* FindButton(SourceVob& vob, const std::string& name) {
   if (!vob.owner) return nullptr;
-  for (ButtonDef& b : vob.owner->buttons)
+  for (ButtonSpec& b : vob.owner->buttons)
     if (b.name == name) return &b;
   return nullptr;
 }
@@ -145,7 +145,7 @@ int TakeButtonInfo(const uint8_t* pack, SourceVob& vob, ColourRemap* remaps, uin
           if (!data.autoAction && (data.colourGroup < 1 || data.colourGroup > 3 ||
                                    data.x1 <= data.x0 || data.y1 <= data.y0))
             return Malformed("button rectangle or colour group");
-          ButtonDef* button = FindButton(vob, name);
+          ButtonSpec* button = FindButton(vob, name);
           if (!button) {
             ReportError(kErrUnknownButton, "%s", name.c_str());
             return kErrUnknownButton;

@@ -6,8 +6,7 @@
 #include <stdint.h>
 
 #include "AuthorModel.h"
-
-const int kPackSize = 2048;
+#include "PsTiming.h"
 
 // Maps a subpicture's colour indices to the chain's palette: a slot holds a palette index
 // (0-15) or kPending plus a YCrCb colour not yet placed.

@@ -44,7 +44,11 @@ int AssignCells(DomainAttributes& domain) {
       const size_t count = src.vobus.size();
       int previousEnd = -1;
       for (size_t k = 0; k < seg.cells.size(); ++k) {
-        CellDef& cell = seg.cells[k];
+        CellSpec& cell = seg.cells[k];
+        if (cell.start != kEndOfVob && count > 0 && cell.start > src.vobus.back().end - src.vobus.front().start)
+          ReportError(kWarnCellPastEnd, "%u, %s, %u, %.3f s, %.3f s", (unsigned)(k + 1), seg.fileName.c_str(),
+                      (unsigned)(c + 1), cell.start / 90000.0,
+                      (src.vobus.back().end - src.vobus.front().start) / 90000.0);
         size_t first = cell.start == kEndOfVob ? count : FindVobuByTime(src, cell.start);
         size_t end = cell.end == kEndOfVob ? count : FindVobuByTime(src, cell.end);
         if (end < first) end = first;
@@ -95,7 +99,7 @@ int AssignCells(DomainAttributes& domain) {
     for (VobSegment& seg : chain.vobs) {
       SourceVob& src = *seg.source;
       const int count = (int)src.vobus.size();
-      for (CellDef& cell : seg.cells) {
+      for (CellSpec& cell : seg.cells) {
         cell.firstSourceCell = cell.firstVobu < count ? (src.vobus[cell.firstVobu].cellId & 0xFF) : src.cellCount + 1;
         cell.endSourceCell = cell.endVobu < count ? (src.vobus[cell.endVobu].cellId & 0xFF) : src.cellCount + 1;
         int covered = cell.endSourceCell - cell.firstSourceCell;

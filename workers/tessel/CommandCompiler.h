@@ -31,7 +31,10 @@ struct CompileContext {
 std::optional<size_t> CompileCommands(InstructionList& list, size_t listStart,
                                       const CompileContext& context, const CommandNode* tree);
 
-// The peephole rules over list[from, end); gotos of the whole list (from listStart) are
+// The compare operation that is true where `c` is false (byte 1, bits 6-4).
+int InvertCompare(int c);
+
+// The peephole rules (CommandPeephole.cpp) over list[from, end); gotos of the whole list (from listStart) are
 // renumbered when an instruction goes. Used again by the chain writer over a post area.
 void RunPeephole(InstructionList& list, size_t listStart, size_t from);
 

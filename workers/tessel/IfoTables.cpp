@@ -2,14 +2,16 @@
 
 #include <string.h>
 
+#include "VideoCodes.h"
+
 uint32_t SectorsOf(size_t bytes) { return (uint32_t)((bytes + kSector - 1) / kSector); }
 
 void WriteAttributeBlock(uint8_t* block, size_t size, const AttributeInfo& info) {
   memset(block, 0, size);
   uint32_t video = 0;
-  if (info.mpegFormat == 2) video |= 0x4000;
-  if (info.tvSystem == 2) video |= 0x1000;
-  video |= info.aspect == 2 ? 0x0C00 : 0x0300;
+  if (info.mpegFormat == kMpegFormat2) video |= 0x4000;
+  if (info.tvSystem == kTvSystemPal) video |= 0x1000;
+  video |= info.aspect == kAspectCode16x9 ? 0x0C00 : 0x0300;
   if (info.widescreen == 1) video |= 0x0100;
   if (info.widescreen == 2) video |= 0x0200;
   if (info.widescreen == 3) video |= 0x0002;

@@ -111,7 +111,7 @@ int BuildCommands(const AuthorState& state, const PgcList& list, ProgramChain& c
   if (dispatch) {
     bool anyBlock = false;
     for (size_t b = 0; b < chain.buttons.size(); ++b) {
-      const ButtonDef& button = chain.buttons[b];
+      const ButtonSpec& button = chain.buttons[b];
       InstructionList alone;
       if (!CompileCommands(alone, 0, context, button.command.get()))
         return CompileFailure(kErrButtonCompile, domain, index, button.name.c_str());
@@ -130,7 +130,7 @@ int BuildCommands(const AuthorState& state, const PgcList& list, ProgramChain& c
 
   InstructionList cells;
   for (VobSegment& seg : chain.vobs)
-    for (CellDef& cell : seg.cells) {
+    for (CellSpec& cell : seg.cells) {
       if (!cell.command) continue;
       InstructionList one;
       if (!CompileCommands(one, 0, context, cell.command.get())) return CompileFailure(kErrCellCompile, domain, index);
@@ -162,7 +162,7 @@ int BuildChainImage(const AuthorState& state, const PgcList& list, const DomainA
   int cellCommand = 0;
   for (VobSegment& seg : chain.vobs) {
     const SourceVob& src = *seg.source;
-    for (CellDef& cell : seg.cells) {
+    for (CellSpec& cell : seg.cells) {
       if (cell.command) ++cellCommand;
       int covered = cell.endSourceCell - cell.firstSourceCell;
       if (covered <= 0) continue;
@@ -260,6 +260,23 @@ int BuildMenuPgcit(const AuthorState& state, PgcList& list, const DomainAttribut
   return 0;
 }
 
+// The menu program-chain table of a domain: one language unit per menu unit. A title
+// set's unit tells which entries it has; the video manager's says only that its title
+// menu exists.
+int BuildMenuPgciUt(const AuthorState& state, MenuSet& menus, int domain, TableWriter& out) {
+  std::vector<PgciLanguageUnit> units;
+  for (const std::unique_ptr<MenuLanguageUnit>& u : menus.units) {
+    PgciLanguageUnit unit;
+    unit.lang[0] = u->lang[0];
+    unit.lang[1] = u->lang[1];
+    unit.existence = domain == kDomainVtsm ? u->list.entryFlags : 0x80;
+    if (int err = BuildMenuPgcit(state, u->list, menus.attributes, domain, unit.pgcit)) return err;
+    units.push_back(std::move(unit));
+  }
+  if (!WritePgciUt(out, units)) return TableFull(domain == kDomainVtsm ? "VTSM_PGCI_UT" : "VMGM_PGCI_UT", out.size());
+  return 0;
+}
+
 AttributeInfo AttributesOf(const DomainAttributes& d, bool menu) {
   AttributeInfo info;
   info.mpegFormat = d.video[kVideoMpeg];
@@ -338,7 +355,7 @@ TimeMap BuildTimeMap(const ProgramChain& chain, int tps) {
   std::vector<Piece> pieces;
   int64_t total = 0;
   for (const VobSegment& seg : chain.vobs)
-    for (const CellDef& cell : seg.cells)
+    for (const CellSpec& cell : seg.cells)
       for (int n = cell.firstSourceCell; n < cell.endSourceCell; ++n) {
         Piece p;
         p.vob = seg.source;
@@ -452,7 +469,7 @@ int CompileButtonCommands(const AuthorState& state, const PgcList& list, const P
   context.domain = list.kind;
   out.clear();
   for (size_t b = 0; b < chain.buttons.size(); ++b) {
-    const ButtonDef& button = chain.buttons[b];
+    const ButtonSpec& button = chain.buttons[b];
     InstructionList code;
     if (!CompileCommands(code, 0, context, button.command.get()))
       return CompileFailure(kErrButtonCompile, list.kind, chainIndex, button.name.c_str());
@@ -531,7 +548,7 @@ int WriteVtsIfoFiles(const AuthorState& state, MenuSet& menus, PgcList& titles, 
     std::vector<PttEntry> chapters;
     int program = 0;
     for (const VobSegment& seg : titles.chains[i]->vobs)
-      for (const CellDef& cell : seg.cells) {
+      for (const CellSpec& cell : seg.cells) {
         if (cell.endSourceCell <= cell.firstSourceCell || cell.mark == 0) continue;
         ++program;
         if (cell.mark == 1) chapters.push_back(PttEntry{(uint16_t)(i + 1), (uint16_t)program});
@@ -552,18 +569,8 @@ int WriteVtsIfoFiles(const AuthorState& state, MenuSet& menus, PgcList& titles, 
   if (!WritePgcit(pgcit, titleChains)) return TableFull("VTS_PGCIT", pgcit.size());
 
   TableWriter pgciUt(kUnboundedArea);
-  if (hasMenus) {
-    std::vector<PgciLanguageUnit> units;
-    for (const std::unique_ptr<MenuLanguageUnit>& u : menus.units) {
-      PgciLanguageUnit unit;
-      unit.lang[0] = u->lang[0];
-      unit.lang[1] = u->lang[1];
-      unit.existence = u->list.entryFlags;
-      if (int err = BuildMenuPgcit(state, u->list, ma, kDomainVtsm, unit.pgcit)) return err;
-      units.push_back(std::move(unit));
-    }
-    if (!WritePgciUt(pgciUt, units)) return TableFull("VTSM_PGCI_UT", pgciUt.size());
-  }
+  if (hasMenus)
+    if (int err = BuildMenuPgciUt(state, menus, kDomainVtsm, pgciUt)) return err;
 
   std::vector<TimeMap> maps;
   for (const std::unique_ptr<ProgramChain>& chain : titles.chains) maps.push_back(BuildTimeMap(*chain, DomainTicksPerSecond(ta)));
@@ -661,18 +668,8 @@ int WriteVmgIfoFiles(const AuthorState& state, const ProgramChain* fpc, MenuSet&
   }
 
   TableWriter pgciUt(kUnboundedArea);
-  if (hasMenus) {
-    std::vector<PgciLanguageUnit> units;
-    for (const std::unique_ptr<MenuLanguageUnit>& u : menus.units) {
-      PgciLanguageUnit unit;
-      unit.lang[0] = u->lang[0];
-      unit.lang[1] = u->lang[1];
-      unit.existence = 0x80;
-      if (int err = BuildMenuPgcit(state, u->list, ma, kDomainVmgm, unit.pgcit)) return err;
-      units.push_back(std::move(unit));
-    }
-    if (!WritePgciUt(pgciUt, units)) return TableFull("VMGM_PGCI_UT", pgciUt.size());
-  }
+  if (hasMenus)
+    if (int err = BuildMenuPgciUt(state, menus, kDomainVmgm, pgciUt)) return err;
   TableWriter vtsAtrt(kUnboundedArea);
   if (!WriteVtsAtrt(vtsAtrt, atrt)) return TableFull("VTS_ATRT", vtsAtrt.size());
   const bool menuVobs = menuSectors > 0;
@@ -713,5 +710,5 @@ int WriteVmgIfoFiles(const AuthorState& state, const ProgramChain* fpc, MenuSet&
   }
   WriteVmgiMat(image.bytes.data(), layout);
   memcpy(&image.bytes[0x400], fpTable.bytes().data(), fpTable.size());
-  return WriteTwice(videoTs + "/VIDEO_TS.IFO", videoTs + "/VIDEO_TS.BUP", image.bytes);
+  return WriteTwice(videoTs + "\\VIDEO_TS.IFO", videoTs + "\\VIDEO_TS.BUP", image.bytes);
 }

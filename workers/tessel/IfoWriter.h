@@ -30,11 +30,11 @@ int CompileButtonCommands(const AuthorState& state, const PgcList& list, const P
 int BuildNavDomainPlan(const AuthorState& state, DomainAttributes& domain, const std::string& base,
                        int mode, NavDomainPlan& plan);
 
-// "%s_0.IFO" and "%s_0.BUP" of a title set (base "<dest>/VIDEO_TS/VTS_NN").
+// "%s_0.IFO" and "%s_0.BUP" of a title set (base "<dest>\\VIDEO_TS\\VTS_NN").
 int WriteVtsIfoFiles(const AuthorState& state, MenuSet& menus, PgcList& titles,
                      const std::string& base);
 
-// "VIDEO_TS.IFO" and "VIDEO_TS.BUP" in "<dest>/VIDEO_TS".
+// "VIDEO_TS.IFO" and "VIDEO_TS.BUP" in "<dest>\\VIDEO_TS".
 int WriteVmgIfoFiles(const AuthorState& state, const ProgramChain* fpc, MenuSet& menus,
                      const std::string& videoTs);
 

@@ -9,13 +9,14 @@
 #include <algorithm>
 
 #include "BackErrors.h"
+#include "PsTiming.h"
 #include "ByteCursor.h"
+#include "StreamName.h"
 #include "DvdTime.h"
 #include "VobWriter.h"
 
 namespace {
 
-const size_t kPack = 2048;
 const size_t kPci = 45;    // PCI data after its packet header and substream byte
 const size_t kDsi = 1031;  // DSI data likewise
 const int kLinkSteps = 19;
@@ -153,7 +154,7 @@ void WriteButtons(ByteWriter& pci, const NavVobPlan& plan, uint32_t firstStart) 
     int slot = kButtonSlots * k / g, used = 0;
     int substream = plan.groupSubstream[k];
     for (int b = 0; b < n && used < room; ++b) {
-      const ButtonDef* def = plan.buttons[b].def;
+      const ButtonSpec* def = plan.buttons[b].def;
       if (!def || substream < 0) continue;
       const ButtonNav* data = nullptr;
       for (const ButtonNav& d : def->nav)
@@ -204,12 +205,12 @@ int BuildNavPacks(const NavDomainPlan& domain, const NavVobPlan& plan, NavPackSi
 
   std::vector<size_t> audioCursor(domain.audioSlots.size(), 0);
   std::vector<size_t> spCursor(plan.subpictureSubstreams.size(), 0);
-  uint8_t pack[kPack];
+  uint8_t pack[kPackSize];
   for (size_t i = 0; i < v.size(); ++i) {
     const VobuEntry& e = v[i];
     memset(pack, 0, sizeof pack);
     memcpy(pack, e.packHead, sizeof e.packHead);
-    ByteWriter head(pack, kPack);
+    ByteWriter head(pack, kPackSize);
     head.Seek(38).U32(0x000001BF).U16(980).U8(0);
     head.Seek(1024).U32(0x000001BF).U16(1018).U8(1);
     const uint32_t elapsed = TicksToPlaybackTime(e.start - v[e.firstVobuOfCell].start,
@@ -221,7 +222,7 @@ int BuildNavPacks(const NavDomainPlan& domain, const NavVobPlan& plan, NavPackSi
     pci.U32(elapsed);
     if (!plan.buttons.empty()) WriteButtons(pci, plan, firstStart);
 
-    ByteWriter dsi(pack + kDsi, kPack - kDsi);
+    ByteWriter dsi(pack + kDsi, kPackSize - kDsi);
     dsi.Seek(0).U32(ScrBase(e)).U32(e.sector).U32(e.lastSector - e.sector);
     for (int r = 0; r < 3; ++r) {
       uint32_t end = 0;
@@ -304,15 +305,15 @@ class VobPatcher : public NavPackSink {
     if (vobu.fileNumber != number_) {
       Close();
       name_ = VobFileName(domain_.baseName, domain_.mode, vobu.fileNumber);
-      fd_ = _open(name_.c_str(), _O_WRONLY | _O_BINARY);
+      fd_ = _wopen(Utf8ToWide(name_).c_str(), _O_WRONLY | _O_BINARY);
       if (fd_ < 0) {
         ReportError(kErrVobReopen, "%s, %s", name_.c_str(), strerror(errno));
         return kErrVobReopen;
       }
       number_ = vobu.fileNumber;
     }
-    if (_lseeki64(fd_, (int64_t)vobu.fileSector * kPack, SEEK_SET) < 0 ||
-        _write(fd_, pack, kPack) != (int)kPack) {
+    if (_lseeki64(fd_, (int64_t)vobu.fileSector * kPackSize, SEEK_SET) < 0 ||
+        _write(fd_, pack, kPackSize) != (int)kPackSize) {
       ReportError(kErrVobWrite, "%s, %s", name_.c_str(), strerror(errno));
       return kErrVobWrite;
     }

@@ -14,7 +14,7 @@
 
 // One button of the chain that owns a source vob, in the chain's order.
 struct NavButton {
-  const ButtonDef* def = nullptr;  // its name and the data the menu stream gave it
+  const ButtonSpec* def = nullptr;  // its name and the data the menu stream gave it
   uint8_t command[8] = {};  // the button's one instruction, or the jump to its block
 };
 

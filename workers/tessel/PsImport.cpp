@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "BackErrors.h"
+#include "PsTiming.h"
 #include "ButtonInfo.h"
 #include "ByteCursor.h"
 
 namespace {
 
-const size_t kPack = 2048;
 const size_t kReadBlock = 1 << 20;  // pipes are read in large blocks
 const int kWarningRepeats = 10;     // the same irregularity is logged this often per vob
 
@@ -30,35 +30,6 @@ const int64_t kNoAudioStartTicks = 588;
 
 bool IsStartCode(const uint8_t* p, uint8_t id) {
   return p[0] == 0 && p[1] == 0 && p[2] == 1 && p[3] == id;
-}
-
-uint64_t ReadScrBase(const uint8_t* b) {
-  return (uint64_t)((b[0] >> 3) & 7) << 30 | (uint64_t)(b[0] & 3) << 28 | (uint64_t)b[1] << 20 |
-         (uint64_t)(b[2] >> 3) << 15 | (uint64_t)(b[2] & 3) << 13 | (uint64_t)b[3] << 5 |
-         (uint64_t)(b[4] >> 3);
-}
-uint32_t ReadScrExt(const uint8_t* b) { return (uint32_t)(b[4] & 3) << 7 | b[5] >> 1; }
-
-// MPEG-2 form, marker bits set.
-void WriteScr(uint8_t* b, uint64_t base, uint32_t ext) {
-  b[0] = (uint8_t)(0x44 | ((base >> 27) & 0x38) | ((base >> 28) & 3));
-  b[1] = (uint8_t)(base >> 20);
-  b[2] = (uint8_t)(((base >> 12) & 0xF8) | 0x04 | ((base >> 13) & 3));
-  b[3] = (uint8_t)(base >> 5);
-  b[4] = (uint8_t)(((base << 3) & 0xF8) | 0x04 | ((ext >> 7) & 3));
-  b[5] = (uint8_t)(((ext << 1) & 0xFE) | 1);
-}
-
-uint64_t ReadPts(const uint8_t* b) {
-  return (uint64_t)((b[0] >> 1) & 7) << 30 | (uint64_t)b[1] << 22 | (uint64_t)(b[2] >> 1) << 15 |
-         (uint64_t)b[3] << 7 | (uint64_t)(b[4] >> 1);
-}
-void WritePts(uint8_t* b, uint64_t v) {
-  b[0] = (uint8_t)((b[0] & 0xF0) | ((v >> 29) & 0x0E) | 1);
-  b[1] = (uint8_t)(v >> 22);
-  b[2] = (uint8_t)(((v >> 14) & 0xFE) | 1);
-  b[3] = (uint8_t)(v >> 7);
-  b[4] = (uint8_t)(((v << 1) & 0xFE) | 1);
 }
 
 uint64_t Reduce(uint64_t t, uint64_t base) { return (t - base) & (kTimeWrap - 1); }
@@ -168,8 +139,8 @@ int PsImporter::ImportVob(SourceVob& vob, FILE* in) {
       ReportError(kErrInputRead, "%s", strerror(errno));
       return kErrInputRead;
     }
-    size_t whole = got / kPack * kPack;
-    for (size_t at = 0; at < whole; at += kPack)
+    size_t whole = got / kPackSize * kPackSize;
+    for (size_t at = 0; at < whole; at += kPackSize)
       if (int err = TakePack(vob, block.data() + at)) return err;
     if (got < block.size()) {
       if (got > whole) {
@@ -242,7 +213,7 @@ int PsImporter::ParsePackets(SourceVob& vob, uint8_t* pack, size_t pos, bool isN
                              uint32_t sector) {
   size_t paddingAt = 0;
   bool afterPadding = false;
-  while (pos + 4 <= kPack) {
+  while (pos + 4 <= kPackSize) {
     if (pack[pos] != 0 || pack[pos + 1] != 0 || pack[pos + 2] != 1) break;
     uint8_t id = pack[pos + 3];
     if (id == kProgramEnd) {
@@ -255,13 +226,13 @@ int PsImporter::ParsePackets(SourceVob& vob, uint8_t* pack, size_t pos, bool isN
       continue;
     }
     if (id < kProgramEnd) break;
-    if (pos + 6 > kPack) {
+    if (pos + 6 > kPackSize) {
       ReportError(kErrPacketOverrun, "%s, pack %u, offset %u", vob.fileName.c_str(), sector,
                   (unsigned)pos);
       return kErrPacketOverrun;
     }
     size_t end = pos + 6 + LoadBe16(pack + pos + 4);
-    if (end > kPack) {
+    if (end > kPackSize) {
       ReportError(kErrPacketOverrun, "%s, pack %u, offset %u", vob.fileName.c_str(), sector,
                   (unsigned)pos);
       return kErrPacketOverrun;
@@ -289,9 +260,9 @@ int PsImporter::ParsePackets(SourceVob& vob, uint8_t* pack, size_t pos, bool isN
         if (h + 8 > payload) goto overrun;
         hasPts = true;
         pts = Reduce(ReadPts(pack + h + 3), base_);
-        WritePts(pack + h + 3, pts);
+        WritePts(pack + h + 3, pack[h + 3] >> 4, pts);
         if ((flags & 0x40) && h + 13 <= payload)
-          WritePts(pack + h + 8, Reduce(ReadPts(pack + h + 8), base_));
+          WritePts(pack + h + 8, pack[h + 8] >> 4, Reduce(ReadPts(pack + h + 8), base_));
       }
     } else {
       while (h < end && pack[h] == 0xFF) ++h;
@@ -302,8 +273,8 @@ int PsImporter::ParsePackets(SourceVob& vob, uint8_t* pack, size_t pos, bool isN
         if (h + n > end) goto overrun;
         hasPts = true;
         pts = Reduce(ReadPts(pack + h), base_);
-        WritePts(pack + h, pts);
-        if (n == 10) WritePts(pack + h + 5, Reduce(ReadPts(pack + h + 5), base_));
+        WritePts(pack + h, pack[h] >> 4, pts);
+        if (n == 10) WritePts(pack + h + 5, pack[h + 5] >> 4, Reduce(ReadPts(pack + h + 5), base_));
         h += n;
       } else {
         ++h;  // 0x0F: no time stamps

@@ -45,7 +45,7 @@ struct ScriptContext {
   bool vobChaptersGiven = false;
   std::vector<int64_t> vobChapters;
   int vobPause = 0;
-  CellDef cell;
+  CellSpec cell;
   bool cellChapter = false, cellProgram = false;
 
   const std::string* Text() const { return text.haveText ? &text.text : nullptr; }
@@ -83,7 +83,7 @@ void DvdEnd(ScriptContext& c) {
   AuthorState& s = c.state;
   if (!s.vmgmSeen) return;
   PrepareVmgm(s, *s.vmgmMenus);
-  if (TesselBuildVideoManager(s, s.fpc.get(), *s.vmgmMenus) != 0) TesselFatal();
+  if (AuthorVmgm(s, s.fpc.get(), *s.vmgmMenus) != 0) TesselFatal();
 }
 void DvdDest(ScriptContext& c, const std::string& v) {
   c.state.dest = v;
@@ -117,7 +117,7 @@ void TitlesetEnd(ScriptContext& c) {
   if (ScriptErrorFlag()) return;
   if (!s.titles) ReportFatal(39, nullptr);
   PrepareTitleset(s, *s.titlesetMenus, *s.titles);
-  if (TesselBuildTitleSet(s, *s.titlesetMenus, *s.titles) != 0) TesselFatal();
+  if (AuthorTitleset(s, *s.titlesetMenus, *s.titles) != 0) TesselFatal();
   s.titlesetMenus.reset();
   s.titles.reset();
 }
@@ -315,7 +315,7 @@ void ButtonName(ScriptContext& c, const std::string& v) {
 void ButtonEnd(ScriptContext& c) {
   ProgramChain& chain = *c.chain;
   if ((int)chain.buttons.size() >= kMaxButtons) ReportFatal(31, nullptr);
-  ButtonDef button;
+  ButtonSpec button;
   button.name = c.buttonNameGiven ? c.buttonName : std::to_string(chain.buttons.size() + 1);
   button.command = c.Commands();
   chain.buttons.push_back(std::move(button));
@@ -348,7 +348,7 @@ void VobEnd(ScriptContext& c) {
       bool mark = false;
       for (int64_t t : c.vobChapters) {
         if (t > start) {
-          CellDef cell;
+          CellSpec cell;
           cell.start = start, cell.end = t, cell.mark = mark ? 1 : 0;
           vob.cells.push_back(std::move(cell));
           mark = true;
@@ -357,11 +357,11 @@ void VobEnd(ScriptContext& c) {
           mark = true;
         }
       }
-      CellDef last;
+      CellSpec last;
       last.start = start, last.end = kEndOfVob, last.mark = mark ? 1 : 0, last.still = c.vobPause;
       vob.cells.push_back(std::move(last));
     } else {
-      CellDef whole;
+      CellSpec whole;
       whole.mark = c.chainHadCuts ? 0 : 1;
       whole.still = c.vobPause;
       vob.cells.push_back(std::move(whole));
@@ -373,7 +373,7 @@ void VobEnd(ScriptContext& c) {
 }
 
 void CellStart(ScriptContext& c) {
-  c.cell = CellDef();
+  c.cell = CellSpec();
   c.cell.start = c.vob.cells.empty() ? 0 : c.vob.cells.back().end;
   c.cellChapter = c.cellProgram = false;
   c.text.collect = true;

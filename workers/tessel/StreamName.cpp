@@ -85,20 +85,10 @@ void StreamFile::Close() {
   owned_ = false;
 }
 
-std::wstring Utf8ToWide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0);
-  std::wstring out(n > 0 ? n : 0, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), &out[0], n);
+std::string WindowsFolder(const std::string& folder) {
+  std::string out = folder;
+  for (char& ch : out)
+    if (ch == '/') ch = '\\';
+  while (out.size() > 1 && out.back() == '\\') out.pop_back();
   return out;
 }
-
-std::string WideToUtf8(const wchar_t* text, size_t length) {
-  if (!text || length == 0) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, (int)length, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, (int)length, &out[0], n, nullptr, nullptr);
-  return out;
-}
-
-std::string WideToUtf8(const std::wstring& text) { return WideToUtf8(text.data(), text.size()); }

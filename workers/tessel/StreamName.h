@@ -39,7 +39,10 @@ class StreamFile {
   bool owned_ = false;
 };
 
-// UTF-8 <-> UTF-16 for paths and messages.
-std::wstring Utf8ToWide(const std::string& text);
-std::string WideToUtf8(const std::wstring& text);
-std::string WideToUtf8(const wchar_t* text, size_t length);
+// The script's output folder with every "/" turned into "\\" and trailing separators
+// dropped ("C:\\" becomes "C:", under which "C:\\VIDEO_TS" is joined), so that the paths
+// Tessel joins under it, and names in its messages, use one separator style.
+std::string WindowsFolder(const std::string& folder);
+
+// UTF-8 <-> UTF-16 for paths and messages: Utf8ToWide, WideToUtf8.
+#include "WideText.h"

@@ -2,7 +2,6 @@
 # information-file writers and the build drivers.
 add_library(orv_tessel_back STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BuildStages.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ByteCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellAssign.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ButtonInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DomainAttributeSink.cpp
@@ -15,4 +14,4 @@ add_library(orv_tessel_back STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VideoScanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VobWriter.cpp)
 target_include_directories(orv_tessel_back PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(orv_tessel_back PUBLIC orv_tessel_core)
+target_link_libraries(orv_tessel_back PUBLIC orv_tessel_core orv_bytes)

@@ -11,10 +11,9 @@
 #include <functional>
 #include <string>
 
-const uint32_t kTesselFailure = 0x80040271;
-const uint32_t kTesselNoWords = 0x80040200;
-const uint32_t kTesselNoBlock = 0x80040202;
-const uint32_t kTesselNoItem = 0x80040203;
+#include "WorkerExit.h"
+
+const uint32_t kTesselFailure = kWorkerFailure;
 
 // Codes this program adds to the numbered list, for inputs that must be refused.
 enum TesselAddedError {
@@ -24,6 +23,8 @@ enum TesselAddedError {
   kErrNestingDepth = 163,     // S: elements nested deeper than the open-element stack (depth)
   kErrIfLayout = 164,         // compile: an if-layout that does not settle (passes)
   kErrCommandNumber = 165,    // parse: a command number outside its field (what.value)
+  kWarnCellPastEnd = 166,     // W: a cell starts after the end of its vob, so on its last
+                              //    VOBU (cell, file, chain, start s, end s)
 };
 
 // Logs the numbered error; the details are formatted from `details` and the arguments.

@@ -8,35 +8,21 @@
 #include "Nollex.h"
 #include "SMLayer.h"
 #include "ScriptDispatch.h"
-#include "SplitCommandLine.h"
 #include "TesselErrors.h"
 #include "TesselShare.h"
-
-namespace {
-
-// The command-line words come in the thread's ANSI code page.
-std::wstring FromAnsi(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
-  std::wstring out(n > 0 ? n : 0, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), (int)text.size(), &out[0], n);
-  return out;
-}
-
-}  // namespace
+#include "WorkerEntry.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   std::vector<std::string> words;
-  if (SplitCommandLine(words, commandLine ? commandLine : "") == 0) return (int)kTesselNoWords;
+  if (uint32_t code = SplitWorkerWords(commandLine, words)) return (int)code;
 
   CSMLayer block;
-  if (!block.Attach(FromAnsi(words[0]).c_str())) return (int)kTesselNoBlock;
+  if (uint32_t code = AttachWorkerBlock(words, block)) return (int)code;
 
   CTesselShare item;
-  if (words.size() > 1) item.SetName(FromAnsi(words[1]).c_str());
-  if (!block.ReadObject(item)) {
+  if (uint32_t code = ReadWorkerItem(words, block, item)) {
     block.Close();
-    return (int)kTesselNoItem;
+    return (int)code;
   }
   std::wstring script = item.GetScript() ? item.GetScript() : L"";
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "BackErrors.h"
+#include "VideoCodes.h"
 
 namespace {
 
@@ -83,9 +84,10 @@ void VideoScanner::Scan(uint8_t* pack, size_t offset, size_t length, uint32_t se
         int aspect = sink.Aspect();
         if (!aspect) break;
         int code;
-        if (e.a == 2) code = aspect == 2 ? 3 : 2;
-        else if (sink.TvSystem() == 2) code = aspect == 2 ? 3 : 8;
-        else code = aspect == 2 ? 6 : 12;
+        // The header's own codes: MPEG-2 2 and 3; MPEG-1 per system and shape.
+        if (e.a == kMpegFormat2) code = aspect == kAspectCode16x9 ? 3 : 2;
+        else if (sink.TvSystem() == kTvSystemPal) code = aspect == kAspectCode16x9 ? 3 : 8;
+        else code = aspect == kAspectCode16x9 ? 6 : 12;
         pack[e.at] = (uint8_t)((pack[e.at] & 0x0F) | code << 4);
         break;
       }
@@ -154,18 +156,21 @@ void VideoScanner::StartCode(const uint8_t* code, size_t index, size_t carry, si
       if (rate >= 1 && rate <= 8) {
         state_.frameRate = rate;
         effects_.push_back(Effect{kSetFrameRate, rate, 0, 0});
-        if (rate == 3 || rate == 6) effects_.push_back(Effect{kSetTv, 2, 0, 0});
-        if (rate == 1 || rate == 4 || rate == 7) effects_.push_back(Effect{kSetTv, 1, 0, 0});
+        if (rate == 3 || rate == 6) effects_.push_back(Effect{kSetTv, kTvSystemPal, 0, 0});
+        if (rate == 1 || rate == 4 || rate == 7) effects_.push_back(Effect{kSetTv, kTvSystemNtsc, 0, 0});
       } else {
         effects_.push_back(Effect{kWarn, kWarnFrameRateCode, rate, 0});
       }
       effects_.push_back(Effect{kSetResolution, width, height, 0});
-      if (state_.format == 2) {
-        if (aspect == 2) effects_.push_back(Effect{kSetAspect, 1, 0, 0});
-        else if (aspect == 3) effects_.push_back(Effect{kSetAspect, 2, 0, 0});
+      if (state_.format == kMpegFormat2) {
+        if (aspect == 2) effects_.push_back(Effect{kSetAspect, kAspectCode4x3, 0, 0});
+        else if (aspect == 3) effects_.push_back(Effect{kSetAspect, kAspectCode16x9, 0, 0});
         else effects_.push_back(Effect{kWarn, kWarnMpeg2Aspect, aspect, 0});
       } else {
-        struct { int code, aspect, tv; } const kMpeg1[] = {{3, 2, 2}, {6, 2, 1}, {8, 1, 2}, {12, 1, 1}};
+        struct { int code, aspect, tv; } const kMpeg1[] = {{3, kAspectCode16x9, kTvSystemPal},
+                                                           {6, kAspectCode16x9, kTvSystemNtsc},
+                                                           {8, kAspectCode4x3, kTvSystemPal},
+                                                           {12, kAspectCode4x3, kTvSystemNtsc}};
         bool known = false;
         for (const auto& m : kMpeg1)
           if (m.code == aspect) {
@@ -178,7 +183,8 @@ void VideoScanner::StartCode(const uint8_t* code, size_t index, size_t carry, si
       // The shape nibble is rewritten where it lies in this packet (not in the carried tail).
       size_t at = index + 7;
       if (at >= carry)
-        effects_.push_back(Effect{kRewriteAspect, state_.format == 2 ? 2 : 1, 0, offset + at - carry});
+        effects_.push_back(Effect{kRewriteAspect, state_.format == kMpegFormat2 ? kMpegFormat2 : kMpegFormat1, 0,
+                                  offset + at - carry});
       break;
     }
     case kExtension: {

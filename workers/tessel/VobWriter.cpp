@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 
 #include "BackErrors.h"
+#include "PsTiming.h"
 #include "StreamName.h"
 
 namespace {
 
-const uint32_t kPack = 2048;
 const uint32_t kFlushPacks = 16;
 // A held subpicture unit is at most 64 KiB; this leaves room for the packs a multiplexer
 // may interleave with it and bounds what a stream that never completes a unit can cost.
@@ -29,7 +29,7 @@ std::string VobFileName(const std::string& base, int mode, int number) {
 
 VobWriter::VobWriter(const std::string& base, int mode, uint32_t maxPacks)
     : base_(base), mode_(mode), maxPacks_(maxPacks), fileNumber_(mode == kImportTitles ? 1 : 0) {
-  pending_.reserve(kFlushPacks * kPack);
+  pending_.reserve(kFlushPacks * kPackSize);
 }
 
 VobWriter::~VobWriter() { CloseFile(); }
@@ -51,7 +51,7 @@ int VobWriter::Append(const uint8_t* pack, uint32_t* sector, uint32_t* fileSecto
   *sector = nextSector_++;
   *fileSector = packsInFile_++;
   *fileNumber = fileNumber_;
-  pending_.insert(pending_.end(), pack, pack + kPack);
+  pending_.insert(pending_.end(), pack, pack + kPackSize);
   pendingFiles_.push_back(fileNumber_);
   if (holds_ == 0 && pendingFiles_.size() >= kFlushPacks) return Flush();
   return 0;
@@ -59,7 +59,7 @@ int VobWriter::Append(const uint8_t* pack, uint32_t* sector, uint32_t* fileSecto
 
 uint8_t* VobWriter::HeldPack(uint32_t sector) {
   if (sector < firstPendingSector_ || sector >= nextSector_) return nullptr;
-  return pending_.data() + (size_t)(sector - firstPendingSector_) * kPack;
+  return pending_.data() + (size_t)(sector - firstPendingSector_) * kPackSize;
 }
 
 int VobWriter::Release() {
@@ -94,8 +94,8 @@ int VobWriter::Flush() {
     while (run < count && pendingFiles_[run] == pendingFiles_[i]) ++run;
     if (pendingFiles_[i] != openNumber_)
       if (int err = OpenFile(pendingFiles_[i])) return err;
-    const uint8_t* data = pending_.data() + i * kPack;
-    size_t bytes = (run - i) * kPack;
+    const uint8_t* data = pending_.data() + i * kPackSize;
+    size_t bytes = (run - i) * kPackSize;
     while (bytes > 0) {
       int chunk = bytes > 0x40000000 ? 0x40000000 : (int)bytes;
       int n = _write(fd_, data, chunk);

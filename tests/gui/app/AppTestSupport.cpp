@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include <shlobj.h>
+
 #include "ComUtil.h"
 #include "TestEnv.h"
 #include "UIInitControls.h"
@@ -22,6 +24,23 @@ void LoadProductSkin() {
 }
 
 std::wstring UiString(int id) { return UIResManager::Instance().GetString(id); }
+
+HGLOBAL MakeDrop(const std::vector<std::wstring>& paths) {
+  size_t chars = 1;
+  for (const auto& p : paths) chars += p.size() + 1;
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  wchar_t* text = reinterpret_cast<wchar_t*>(drop + 1);
+  for (const auto& p : paths) {
+    wcscpy(text, p.c_str());
+    text += p.size() + 1;
+  }
+  *text = 0;
+  GlobalUnlock(memory);
+  return memory;
+}
 
 std::wstring SaveChangesQuestion(const std::wstring& fileName) {
   wchar_t text[1024];

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MainFrame.h"
 #include "ProjectModel.h"
@@ -22,6 +23,9 @@ void LoadProductSkin();
 std::wstring UiString(int id);
 // String 68 (save changes?) as the model asks it for a file name.
 std::wstring SaveChangesQuestion(const std::wstring& fileName);
+// A drop of the shell's kind (a DROPFILES block with wide paths) for WM_DROPFILES; a drop
+// handle belongs to its process, so drops are made in the process under test.
+HGLOBAL MakeDrop(const std::vector<std::wstring>& paths);
 
 class FrameTest : public ::testing::Test {
  protected:

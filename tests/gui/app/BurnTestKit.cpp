@@ -1,7 +1,6 @@
 #include "BurnTestKit.h"
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <atomic>
 #include <cstring>
@@ -65,12 +64,6 @@ void BurnFixture::SetUp() {
   Project().SetPrompt(&prompt);
   model->AddBuiltInTemplates();
   model->StartClipButtons();
-  // Clip buttons take the video list's item size, which the video step's list writes
-  // when it lays out its items; this branch's video page is a placeholder without one.
-  if (Project().GetClipItemSize().cx <= 0) {
-    SIZE item = CProjectProperties::ClipItemSizeFor(150, 16, Project().GetTvType());
-    Project().SetClipItemSize(item.cx, item.cy);
-  }
   RemakeFrame();
 }
 
@@ -125,22 +118,8 @@ bool BurnFixture::PumpUntil(const std::function<bool()>& test, DWORD timeoutMs) 
 }
 
 void BurnFixture::DropFiles(const std::vector<std::wstring>& paths) {
-  size_t chars = 1;
-  for (const std::wstring& p : paths) chars += p.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-  ASSERT_TRUE(memory);
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  wchar_t* names = reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES));
-  for (const std::wstring& p : paths) {
-    std::memcpy(names, p.c_str(), (p.size() + 1) * sizeof(wchar_t));
-    names += p.size() + 1;
-  }
-  *names = 0;
-  GlobalUnlock(memory);
   // The frame frees the block (DragFinish).
-  SendMessageW(Frame(), WM_DROPFILES, WPARAM(memory), 0);
+  SendMessageW(Frame(), WM_DROPFILES, WPARAM(apptest::MakeDrop(paths)), 0);
 }
 
 std::wstring BurnFixture::UseOutputFolder(const std::wstring& name) {

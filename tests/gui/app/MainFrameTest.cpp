@@ -154,23 +154,6 @@ TEST_F(FrameTest, EndOfSessionAsksOnlyWhileTheShutdownPromptIsSet) {
 }
 
 // A drop of the shell's kind, made in this process (a drop handle is the process's own).
-HGLOBAL MakeDrop(const std::vector<std::wstring>& paths) {
-  size_t chars = 1;
-  for (const auto& p : paths) chars += p.size() + 1;
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  wchar_t* text = reinterpret_cast<wchar_t*>(drop + 1);
-  for (const auto& p : paths) {
-    wcscpy(text, p.c_str());
-    text += p.size() + 1;
-  }
-  *text = 0;
-  GlobalUnlock(memory);
-  return memory;
-}
-
 // The three paths reach the project in one call and in order: it reports the files it
 // cannot read in one message, a line each.
 TEST_F(FrameTest, DroppedFilesGoToTheProjectInOrder) {
@@ -178,7 +161,7 @@ TEST_F(FrameTest, DroppedFilesGoToTheProjectInOrder) {
   std::vector<std::wstring> paths = {dir + L"second.mpg", dir + L"first.avi", dir + L"third.mov"};
   for (const auto& p : paths) orvtest::WriteWholeFile(p, "not a video");
 
-  SendMessageW(Frame(), WM_DROPFILES, WPARAM(MakeDrop(paths)), 0);
+  SendMessageW(Frame(), WM_DROPFILES, WPARAM(apptest::MakeDrop(paths)), 0);
 
   ASSERT_EQ(1u, prompt.shown.size());
   std::wstring expected;

@@ -6,10 +6,11 @@
 // - Declare it in tests/gui/app/CMakeLists.txt with
 //     orv_add_window_test(<name> SOURCES ... LIBS ...)
 //   It builds a GoogleTest program linked with this driver (orv_app_driver) and runs it
-//   through shot_wrapper.sh, labelled gui (so no other window test shares its display's
-//   focus), with the Managed=N setting for Orvelantrix.exe and the program in the prefix
-//   (under Xvfb without a window manager Wine otherwise waits 2 s whenever an active
-//   window closes).
+//   as a GUI test (a display and a Wine desktop of its own, tests/gui-session.sh, so its
+//   clicks, focus and screenshots meet only its own windows and the programs it starts)
+//   through shot_wrapper.sh. Windows are unmanaged in the test prefix (scripts/setup.sh):
+//   under Xvfb without a window manager Wine otherwise waits 2 s whenever an active
+//   window closes.
 // - Whole-program tests start the product: Program app; app.Start(OrvelantrixExe(), L"");
 //   HWND frame = WaitFor([&] { return FindMainFrame(app.Pid()); });
 // - In-process tests make the real forms on the test's thread and drive them from a

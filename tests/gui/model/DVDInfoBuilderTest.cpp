@@ -321,6 +321,12 @@ TEST_F(DVDInfoBuilderTest, ResetForgetsPicturesWithoutDeletingThem) {
 
 TEST_F(DVDInfoBuilderTest, TextPassesBuildersReaderAndChecks) {
   BuildMenus();
+  // A root page's button that plays its clip directly cannot be authored (Builder
+  // refuses it): here clip 12 gets its chapter page, as every clip button of a page has.
+  CMenuPage* chaptersOfB = project.AddMenu(root, 12);
+  CMenuButton* chapter = chaptersOfB->buttons.NewButton(12);
+  chapter->x0 = 0.1f, chapter->y0 = 0.1f, chapter->x1 = 0.4f, chapter->y1 = 0.4f;
+  b->refMenu = lone->refMenu = chaptersOfB->Id();
   for (int32_t tvType : {kTvType4x3, kTvType16x9}) {
     SCOPED_TRACE(tvType);
     project.SetTvType(tvType);

@@ -104,6 +104,12 @@ TEST_F(AssetXml, NothingToAdd) {
   EXPECT_TRUE(storage.GetAssets().empty());
   EXPECT_EQ(CMediaStorage::GetNextAssetId(), next);
   EXPECT_EQ(storage.Lookup(-1), nullptr);
+  // The files that are gone are kept by path for the program to name; the next load
+  // or a new project forgets them.
+  EXPECT_EQ(storage.GetUnopenedPaths(),
+            (std::vector<std::wstring>{L"C:\\no such folder\\a.avi", L"C:\\no such folder\\a.jpg"}));
+  storage.LoadFromXML(Load(L"<assets/>").Get());
+  EXPECT_TRUE(storage.GetUnopenedPaths().empty());
 }
 
 TEST_F(AssetXml, EmptyStorageWritesNothing) {

@@ -6,11 +6,14 @@
 //                                 each), adds a second chapter at 2 s to every chapter page,
 //                                 and saves WORKFOLDER\project.orvproj (PAL 4:3, output
 //                                 folder WORKFOLDER\out\)
-//   project_e2e build WORKFOLDER  opens the project, readies the output folder (which it is
+//   project_e2e build WORKFOLDER [OUTFOLDER]
+//                                 opens the project, readies the output folder (which it is
 //                                 asked to create), converts the project into a DVD
 //                                 description with its page pictures, writes the build
 //                                 record into a fresh shared block, runs builder.exe from
-//                                 the product folder and deletes the pictures afterwards
+//                                 the product folder and deletes the pictures afterwards;
+//                                 OUTFOLDER replaces the project's output folder (a project
+//                                 saved by Orvelantrix itself keeps its default one)
 //
 // Every question is answered Yes and printed. Exit code 0 when the step worked (for build:
 // builder.exe ended with 0), else 1; "exit 0x%08X" reports builder.exe's code.
@@ -84,7 +87,7 @@ int Save(CProjectModel& model, const std::wstring& work) {
   return 0;
 }
 
-int Build(CProjectModel& model, const std::wstring& work, PrintingPrompt& prompt) {
+int Build(CProjectModel& model, const std::wstring& work, const wchar_t* outFolder, PrintingPrompt& prompt) {
   CProjectProperties& project = model.Project();
   model.AddBuiltInTemplates();
   std::wstring path = work + L"project.orvproj";
@@ -92,6 +95,7 @@ int Build(CProjectModel& model, const std::wstring& work, PrintingPrompt& prompt
     printf("the project was not opened\n");
     return 1;
   }
+  if (outFolder) project.SetDvdFolder(outFolder);
   CMenuTemplate* menuTemplate = project.GetTemplate(project.GetCurrentTemplate());
   bool withMenus = menuTemplate && menuTemplate->GetKind() == CMenuTemplate::kDefaultMenu;
   printf("opened %s, template %d, menus %d, folder %s\n", U8(project.GetFileName()).c_str(),
@@ -165,8 +169,9 @@ int Build(CProjectModel& model, const std::wstring& work, PrintingPrompt& prompt
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3 || (wcscmp(argv[1], L"save") != 0 && wcscmp(argv[1], L"build") != 0)) {
-    fprintf(stderr, "usage: project_e2e save|build WORKFOLDER\n");
+  const bool build = argc >= 3 && wcscmp(argv[1], L"build") == 0;
+  if (!(argc == 3 && wcscmp(argv[1], L"save") == 0) && !(build && argc <= 4)) {
+    fprintf(stderr, "usage: project_e2e save WORKFOLDER | build WORKFOLDER [OUTFOLDER]\n");
     return 2;
   }
   std::wstring work = argv[2];
@@ -175,7 +180,7 @@ int wmain(int argc, wchar_t** argv) {
   PrintingPrompt prompt;
   CProjectModel model;
   model.Project().SetPrompt(&prompt);
-  int result = wcscmp(argv[1], L"save") == 0 ? Save(model, work) : Build(model, work, prompt);
+  int result = build ? Build(model, work, argc == 4 ? argv[3] : nullptr, prompt) : Save(model, work);
   fflush(stdout);
   return result;
 }

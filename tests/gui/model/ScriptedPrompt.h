@@ -1,7 +1,8 @@
 // A prompt for tests: answers message boxes from a list (No once the list runs out, OK
 // for a box that only informs), the save dialog with savePath (cancelled when empty) and
-// the open dialog and the folder browser from lists of choices (cancelled once they run
-// out), and keeps every question it was asked, with the window that asked it.
+// the open dialog, the folder browser and the font dialog from lists of choices
+// (cancelled once they run out), and keeps every question it was asked, with the
+// window that asked it.
 #pragma once
 
 #include <deque>
@@ -54,6 +55,14 @@ class ScriptedPrompt : public IProjectPrompt {
     folderChoices.pop_front();
     return true;
   }
+  bool AskFont(HWND owner, LOGFONTW& font) override {
+    fontRequests.push_back(font);
+    fontOwners.push_back(owner);
+    if (fontChoices.empty()) return false;
+    font = fontChoices.front();
+    fontChoices.pop_front();
+    return true;
+  }
 
   // Answers still waiting to be given.
   size_t AnswersLeft() const { return answers_.size(); }
@@ -69,6 +78,9 @@ class ScriptedPrompt : public IProjectPrompt {
   std::deque<std::wstring> folderChoices;
   std::vector<FolderRequest> folderRequests;
   std::vector<HWND> folderOwners;
+  std::deque<LOGFONTW> fontChoices;
+  std::vector<LOGFONTW> fontRequests;  // the font each dialog started from
+  std::vector<HWND> fontOwners;
 
  private:
   std::deque<int> answers_;

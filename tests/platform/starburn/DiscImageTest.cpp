@@ -125,7 +125,7 @@ TEST(DiscImage, FilesFollowEachOtherInDvdVideoOrder) {
 
   std::vector<uint8_t> bytes = ImageBytes(image);
   auto tagAt = [&](uint32_t sector) {
-    CByteReader r(bytes.data() + size_t(sector) * 2048, 16);
+    ByteReader r(bytes.data() + size_t(sector) * 2048, 16);
     uint16_t id = uint16_t(r.U8() | (r.U8() << 8));
     r.Seek(12);
     return std::make_pair(id, r.LE32());
@@ -157,11 +157,11 @@ TEST(DiscImage, PatchingWritesTheTitleSetSectors) {
     ASSERT_EQ(vts.size(), 3u);
     for (const auto& p : image.Layout()) {
       if (p.name != "VIDEO_TS/VIDEO_TS.IFO" && p.name != "VIDEO_TS/VIDEO_TS.BUP") continue;
-      CByteReader r(bytes.data() + size_t(p.sector) * 2048, size_t(p.size));
+      ByteReader r(bytes.data() + size_t(p.sector) * 2048, size_t(p.size));
       r.Seek(2048 + 8);  // the title table is the file's second sector
       for (size_t t = 0; t < 3; ++t) {
         r.Seek(2048 + 8 + t * 12 + 8);
-        EXPECT_EQ(r.BE32(), patch ? vts[t] - vmg : 0u) << p.name << " title " << t + 1;
+        EXPECT_EQ(r.U32(), patch ? vts[t] - vmg : 0u) << p.name << " title " << t + 1;
       }
     }
   }
@@ -201,9 +201,9 @@ TEST(DiscImage, VolumeTexts) {
     SCOPED_TRACE(orvtest::ToUtf8(c.label));
     EXPECT_EQ(iso::DCharacters(c.label, 32), c.iso);
     uint8_t field[32] = {};
-    CByteWriter w(field, sizeof field);
+    ByteWriter w(field, sizeof field);
     udf::DString(w, c.label, 32);
-    ASSERT_TRUE(w.Ok());
+    ASSERT_TRUE(w.ok());
     EXPECT_EQ(std::string((const char*)field, c.udf.size()), c.udf);
     EXPECT_EQ(field[31], c.udf.size());
   }

@@ -20,6 +20,10 @@
 //   press N                at each menu still with buttons, activate the next listed button
 //   probe X Y N            at the first menu still: the button libdvdnav finds at X,Y
 //                          (0 = none)
+//   button N at X0 Y0 X1 Y1 [tolerance D]
+//                          at the first menu still: button N's highlight rectangle as
+//                          the navigation pack gives it (the first button group, the one
+//                          libdvdnav uses), each edge within D pixels (default 2)
 //   jumps                  jump to every chapter of every title and check where play starts
 // Exit code 0 when everything matched, 1 otherwise.
 #include <dirent.h>
@@ -87,6 +91,10 @@ struct Expectations {
     int x, y, button;
   };
   std::vector<Probe> probes;
+  struct ButtonAt {
+    int button, x0, y0, x1, y1, tolerance = 2;
+  };
+  std::vector<ButtonAt> buttonsAt;
   bool jumps = false;
 };
 
@@ -144,6 +152,17 @@ bool ParseLine(const std::string& text, Expectations& e) {
     Expectations::Probe p;
     if (!(in >> p.x >> p.y >> p.button)) return false;
     e.probes.push_back(p);
+    return true;
+  }
+  if (word == "button") {
+    Expectations::ButtonAt b;
+    std::string at;
+    if (!(in >> b.button >> at >> b.x0 >> b.y0 >> b.x1 >> b.y1) || at != "at") return false;
+    std::string key;
+    if (in >> key) {
+      if (key != "tolerance" || !(in >> b.tolerance)) return false;
+    }
+    e.buttonsAt.push_back(b);
     return true;
   }
   if (word == "jumps") {
@@ -485,6 +504,19 @@ void Play(const std::string& folder, const Expectations& e) {
             Note("probe %d,%d: button %d", p.x, p.y, found);
             if (found != p.button) Fail("probe %d,%d: button %d, expected %d", p.x, p.y, found, p.button);
           }
+          for (const Expectations::ButtonAt& b : e.buttonsAt) {
+            if (b.button < 1 || b.button > int(pci->hli.hl_gi.btn_ns)) {
+              Fail("button %d: the menu has %d buttons", b.button, int(pci->hli.hl_gi.btn_ns));
+              continue;
+            }
+            const btni_t& at = pci->hli.btnit[b.button - 1];
+            Note("button %d at %d %d %d %d", b.button, int(at.x_start), int(at.y_start), int(at.x_end),
+                 int(at.y_end));
+            auto near = [&](int got, int want) { return got >= want - b.tolerance && got <= want + b.tolerance; };
+            if (!near(at.x_start, b.x0) || !near(at.y_start, b.y0) || !near(at.x_end, b.x1) || !near(at.y_end, b.y1))
+              Fail("button %d at %d %d %d %d, expected %d %d %d %d within %d", b.button, int(at.x_start),
+                   int(at.y_start), int(at.x_end), int(at.y_end), b.x0, b.y0, b.x1, b.y1, b.tolerance);
+          }
         }
         if (buttons && pressed < e.presses.size()) {
           int b = e.presses[pressed++];
@@ -512,6 +544,7 @@ void Play(const std::string& folder, const Expectations& e) {
   std::string joined;
   for (const std::string& p : path) joined += (joined.empty() ? "" : " ") + p;
   Note("path: %s (%ld blocks)", joined.c_str(), blocks);
+  if (!probed && (!e.probes.empty() || !e.buttonsAt.empty())) Fail("no menu still with buttons to probe");
   if (e.havePath && path != e.path) {
     std::string want;
     for (const std::string& p : e.path) want += (want.empty() ? "" : " ") + p;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "PsTiming.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -44,11 +46,6 @@ void Be16(Bytes& b, int v) {
 void Text(Bytes& b, const std::string& s) {
   b.insert(b.end(), s.begin(), s.end());
   b.push_back(0);
-}
-
-uint64_t ReadPts(const uint8_t* b) {
-  return (uint64_t)((b[0] >> 1) & 7) << 30 | (uint64_t)b[1] << 22 | (uint64_t)(b[2] >> 1) << 15 |
-         (uint64_t)b[3] << 7 | (b[4] >> 1);
 }
 
 // A subpicture unit: every line of both fields filled with colour 0 (transparent).

@@ -15,32 +15,9 @@
 
 #include <vector>
 
-namespace {
+#include "PsTiming.h"
 
-uint64_t ReadScr(const uint8_t* b) {
-  return (uint64_t)((b[0] >> 3) & 7) << 30 | (uint64_t)(b[0] & 3) << 28 | (uint64_t)b[1] << 20 |
-         (uint64_t)(b[2] >> 3) << 15 | (uint64_t)(b[2] & 3) << 13 | (uint64_t)b[3] << 5 | (b[4] >> 3);
-}
-void WriteScr(uint8_t* b, uint64_t base) {
-  uint32_t ext = (uint32_t)(b[4] & 3) << 7 | b[5] >> 1;
-  b[0] = (uint8_t)(0x44 | ((base >> 27) & 0x38) | ((base >> 28) & 3));
-  b[1] = (uint8_t)(base >> 20);
-  b[2] = (uint8_t)(((base >> 12) & 0xF8) | 0x04 | ((base >> 13) & 3));
-  b[3] = (uint8_t)(base >> 5);
-  b[4] = (uint8_t)(((base << 3) & 0xF8) | 0x04 | ((ext >> 7) & 3));
-  b[5] = (uint8_t)(((ext << 1) & 0xFE) | 1);
-}
-uint64_t ReadPts(const uint8_t* b) {
-  return (uint64_t)((b[0] >> 1) & 7) << 30 | (uint64_t)b[1] << 22 | (uint64_t)(b[2] >> 1) << 15 |
-         (uint64_t)b[3] << 7 | (b[4] >> 1);
-}
-void WritePts(uint8_t* b, uint64_t v) {
-  b[0] = (uint8_t)((b[0] & 0xF0) | ((v >> 29) & 0x0E) | 1);
-  b[1] = (uint8_t)(v >> 22);
-  b[2] = (uint8_t)(((v >> 14) & 0xFE) | 1);
-  b[3] = (uint8_t)(v >> 7);
-  b[4] = (uint8_t)(((v << 1) & 0xFE) | 1);
-}
+namespace {
 
 // Calls f(pointer to a time stamp, stream id, is PTS) for every PTS and DTS of the pack.
 template <typename F>
@@ -82,10 +59,10 @@ int main(int argc, char** argv) {
   uint64_t frame = (uint64_t)atol(argv[3]);
   if (packs == 0 || count < 1 || frame == 0) return 2;
 
-  uint64_t firstScr = ReadScr(&data[4]), lastScr = firstScr, minPts = UINT64_MAX, maxPts = 0;
+  uint64_t firstScr = ReadScrBase(&data[4]), lastScr = firstScr, minPts = UINT64_MAX, maxPts = 0;
   for (size_t p = 0; p < packs; ++p) {
     uint8_t* pack = &data[p * 2048];
-    lastScr = ReadScr(pack + 4);
+    lastScr = ReadScrBase(pack + 4);
     ForEachStamp(pack, [&](uint8_t* s, uint8_t id, bool isPts) {
       if (id != 0xE0 || !isPts) return;
       uint64_t t = ReadPts(s);
@@ -106,11 +83,11 @@ int main(int argc, char** argv) {
     uint64_t offset = shift * (uint64_t)k;
     for (size_t p = 0; p < packs; ++p) {
       uint8_t* pack = &copy[p * 2048];
-      uint64_t scr = ReadScr(pack + 4) + offset;
+      uint64_t scr = ReadScrBase(pack + 4) + offset;
       if (scr < clock) scr = clock;
       clock = scr;
-      WriteScr(pack + 4, scr & ((1ull << 33) - 1));
-      ForEachStamp(pack, [&](uint8_t* s, uint8_t, bool) { WritePts(s, (ReadPts(s) + offset) & ((1ull << 33) - 1)); });
+      WriteScr(pack + 4, scr & ((1ull << 33) - 1), ReadScrExt(pack + 4));
+      ForEachStamp(pack, [&](uint8_t* s, uint8_t, bool) { WritePts(s, s[0] >> 4, (ReadPts(s) + offset) & ((1ull << 33) - 1)); });
     }
     if (fwrite(copy.data(), 2048, packs, out) != packs) return perror(argv[4]), 1;
   }

@@ -35,14 +35,27 @@ TEST(LogLine, LoneLineFeedWithNothingPending) {
   EXPECT_EQ(LinesSince(mark), std::vector<std::string>{""});
 }
 
-TEST(LogLine, OverlongPieceIsCutNotDropped) {
-  size_t mark = Mark();
-  std::string big(5000, 'x');
-  LogPrintf(stderr, "Tessel - %s\n", big.c_str());
-  auto lines = LinesSince(mark);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].size(), (size_t)kLogPieceBuffer - 2);  // the buffer less NUL and line feed
-  EXPECT_EQ(lines[0].substr(0, 9), "Tessel - ");
+TEST(LogLine, APieceOf2048CharactersOrMoreIsDroppedAndThePendingLineKept) {
+  const struct {
+    size_t length;  // of the piece, its line feed included
+    bool kept;
+  } cases[] = {{2046, true}, {2047, true}, {2048, false}, {5000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    size_t mark = Mark();
+    LogPrintf(stderr, "pending ");
+    std::string piece(c.length - 1, 'x');
+    LogPrintf(stderr, "%s\n", piece.c_str());
+    auto lines = LinesSince(mark);
+    if (c.kept) {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0], "pending " + piece);
+    } else {
+      EXPECT_TRUE(lines.empty());
+      LogPrintf(stderr, "end\n");  // what was pending is still there
+      EXPECT_EQ(LinesSince(mark), std::vector<std::string>{"pending end"});
+    }
+  }
 }
 
 TEST(LogLine, FormatsFollowMsvcrtMeaning) {

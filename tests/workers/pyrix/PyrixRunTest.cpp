@@ -57,13 +57,14 @@ TEST_F(PyrixRun, ExitCodes) {
   auto none = [](BurnJobOptions&) {};
   const Case cases[] = {
       {"burned", "DiscType=5\r\n", none, 0, true},
-      {"target drive in lower case", "DiscType=5\r\n", [](BurnJobOptions& o) { o.drive = L"r:"; }, 0, true},
+      // The burner is found by the first character of the target text, as it is written.
+      {"target drive in lower case", "DiscType=5\r\n", [](BurnJobOptions& o) { o.drive = L"r:"; }, 0x8004022D, false},
       {"no command-line word", "DiscType=5\r\n", [](BurnJobOptions& o) { o.ownWords = true; }, 0x80040228, false},
       {"no such shared block", "DiscType=5\r\n",
        [](BurnJobOptions& o) { o.ownWords = true; o.words = L"NoSuchBlock"; }, 0x80040229, false},
       {"no build record", "DiscType=5\r\n", [](BurnJobOptions& o) { o.writeRecord = false; }, 0x8004022B, false},
       {"target is no burner", "DiscType=5\r\n", [](BurnJobOptions& o) { o.drive = L"S:"; }, 0x8004022D, false},
-      {"target text is only a letter", "DiscType=5\r\n", [](BurnJobOptions& o) { o.drive = L"R"; }, 0x8004022D, false},
+      {"target text is only a letter", "DiscType=5\r\n", [](BurnJobOptions& o) { o.drive = L"R"; }, 0, true},
       {"no target", "DiscType=5\r\n", [](BurnJobOptions& o) { o.drive = L""; }, 0x8004022D, false},
       {"empty output folder, erase asked", "DiscType=7\r\n",
        [](BurnJobOptions& o) { o.outputFolder = L""; o.erase = true; }, 0x80040222, false},
@@ -191,7 +192,7 @@ protected:
   std::wstring m_images;
 };
 
-TEST_F(BurnDeviceMgrScan, ListsTheDvdWritersAndFindsThemByTheirWholeDriveText) {
+TEST_F(BurnDeviceMgrScan, ListsTheDvdWritersAndFindsThemByTheFirstCharacterOfTheDriveText) {
   Recorders({{'R', "DiscType=5\r\n"},
              {'S', "DiscType=5\r\nMediaFormats=1111100000\r\nMediaFormatsEx=000000\r\n"},  // CD writer only
              {'T', "DiscType=14\r\n"},
@@ -207,8 +208,10 @@ TEST_F(BurnDeviceMgrScan, ListsTheDvdWritersAndFindsThemByTheirWholeDriveText) {
     const wchar_t* text;
     const wchar_t* found;
   };
-  const Case cases[] = {{L"R:", L"R:"}, {L"r:", L"R:"}, {L" t: ", L"T:"}, {L"R", nullptr}, {L"R:\\", nullptr},
-                        {L"RX:", nullptr}, {L"S:", nullptr}, {L"", nullptr}, {nullptr, nullptr}};
+  // Only the first character counts, exactly as it is written.
+  const Case cases[] = {{L"R:", L"R:"}, {L"T:", L"T:"}, {L"R", L"R:"}, {L"R:\\", L"R:"}, {L"RX:", L"R:"},
+                        {L"r:", nullptr}, {L" T:", nullptr}, {L"S:", nullptr}, {L"K:", nullptr},
+                        {L"", nullptr}, {nullptr, nullptr}};
   for (const Case& c : cases) {
     CBurnDevice* d = m.FindDevice(c.text);
     if (c.found) {

@@ -191,16 +191,36 @@ TEST(Model, SettersKeepTheFirstValueAndReportOnce) {
   AudioStream s;
   SetAudioAttribute(s, kAudioChannels, 2);
   SetAudioAttribute(s, kAudioChannels, 6);
-  SetAudioLanguage(s, "de");
-  SetAudioLanguage(s, "fr");  // a language replaces without a warning
-  EXPECT_EQ(std::string(s.attr.lang, 2), "fr");
+  EXPECT_EQ(SetAudioLanguage(s, "de"), 0);
+  EXPECT_EQ(SetAudioLanguage(s, "de"), 0);
+  EXPECT_EQ(SetAudioLanguage(s, "fr"), 1);  // a language keeps the first, as every attribute
+  EXPECT_EQ(SetAudioLanguage(s, "fr"), 1);
+  EXPECT_EQ(std::string(s.attr.lang, 2), "de");
+  SubpictureStream sp;
+  EXPECT_EQ(SetSubpictureLanguage(sp, "en"), 0);
+  EXPECT_EQ(SetSubpictureLanguage(sp, "nl"), 1);
+  EXPECT_EQ(std::string(sp.lang, 2), "en");
+  EXPECT_EQ(sp.langKind, 2);
   EXPECT_EQ(errors.Joined(),
             "Tessel - detected 1 (aspect ratio.16:9.4:3) / "
             "Tessel - detected 2 (24000.0/1001.0 (NTSC 3:2 pulldown converted FILM)) / "
-            "Tessel - detected 1 (frame rate.24000/1001.30) / Tessel - detected 1 (number of channels.2ch.6ch)");
+            "Tessel - detected 1 (frame rate.24000/1001.30) / Tessel - detected 1 (number of channels.2ch.6ch) / "
+            "Tessel - detected 1 (audio language.de.fr) / Tessel - detected 1 (subpicture language.en.nl)");
   EXPECT_EQ(FrameRateTicks(0), 90090);
   EXPECT_EQ(FrameRateTicks(3), 90000);
   EXPECT_EQ(FrameRateFps(6), 50);
+}
+
+TEST(Model, TheOutputFolderTakesOneSeparatorStyle) {
+  const struct {
+    const char* dest;
+    const char* folder;
+  } cases[] = {
+      {"C:\\out\\", "C:\\out"},          {"C:/out/dvd", "C:\\out\\dvd"},
+      {"Z:\\a/b\\//", "Z:\\a\\b"},       {"C:\\", "C:"},
+      {"\\\\host\\share\\", "\\\\host\\share"}, {"out", "out"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowsFolder(c.dest), c.folder) << c.dest;
 }
 
 TEST(Model, StreamNames) {

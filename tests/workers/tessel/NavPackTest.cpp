@@ -153,7 +153,7 @@ struct ButtonChain {
   NavVobPlan plan;
   ButtonChain(int buttons, int groups) {
     for (int b = 0; b < buttons; ++b) {
-      ButtonDef def;
+      ButtonSpec def;
       def.name = std::to_string(b + 1);
       for (int s = 0; s < groups; ++s) {
         ButtonNav nav;
@@ -269,7 +269,7 @@ TEST(CellAssign, ScriptCellsBecomeNumberedSourceCells) {
   ProgramChain chain;
   VobSegment seg;
   seg.source = src.get();
-  CellDef a, b, c;
+  CellSpec a, b, c;
   a.start = 0, a.end = 90000, a.mark = 1;          // 0 - 1 s
   b.start = 90000, b.end = 135000, b.mark = 0;     // 1 - 1.5 s, same program
   c.start = 135000, c.end = kEndOfVob, c.mark = 1; // 1.5 s - end
@@ -290,4 +290,49 @@ TEST(CellAssign, ScriptCellsBecomeNumberedSourceCells) {
   EXPECT_EQ(v.vobus[9].firstVobuOfCell, 5);
   EXPECT_EQ(chain.vobs[0].cells[2].firstSourceCell, 3);
   EXPECT_EQ(chain.vobs[0].cells[2].endSourceCell, 4);
+}
+
+// One chain over one vob of ten VOBUs, its cells starting at the given times (90 kHz;
+// the last one runs to the end of the vob).
+struct OneVobDomain {
+  explicit OneVobDomain(const std::vector<int64_t>& starts) {
+    auto src = std::make_unique<SourceVob>();
+    *src = MakeVob(10, {0});
+    for (VobuEntry& e : src->vobus) e.cellId = 0;
+    VobSegment seg;
+    seg.source = src.get();
+    seg.fileName = "title.vob";
+    for (size_t i = 0; i < starts.size(); ++i) {
+      CellSpec cell;
+      cell.start = starts[i];
+      cell.end = i + 1 < starts.size() ? starts[i + 1] : kEndOfVob;
+      cell.mark = 1;
+      seg.cells.push_back(std::move(cell));
+    }
+    chain.vobs.push_back(std::move(seg));
+    domain.chains.push_back(&chain);
+    domain.sources.push_back(std::move(src));
+  }
+  ProgramChain chain;
+  DomainAttributes domain;
+};
+
+TEST(CellAssign, AChapterAfterTheEndOfItsStreamIsWarnedOfAndStartsOnTheLastVobu) {
+  const SourceVob shape = MakeVob(10, {0});
+  const int64_t length = shape.vobus.back().end - shape.vobus.front().start;
+  const struct {
+    int64_t start;
+    bool warned;
+  } cases[] = {{length / 2, false}, {length, false}, {length + 1, true}, {100 * length, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.start);
+    tesseltest::ErrorCapture errors;
+    OneVobDomain d({0, k.start});
+    ASSERT_EQ(AssignCells(d.domain), 0);
+    const bool warned = errors.Joined().find("Tessel - detected 166 (2, title.vob, 1, ") != std::string::npos;
+    EXPECT_EQ(warned, k.warned) << errors.Joined();
+    if (k.warned) {
+      EXPECT_EQ(d.chain.vobs[0].cells[1].firstVobu, 9);
+    }
+  }
 }

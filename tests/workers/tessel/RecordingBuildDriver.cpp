@@ -43,7 +43,7 @@ std::string Tree(const CommandTree& tree) { return tree ? DescribeTree(tree.get(
 void CountCells(ProgramChain& chain) {
   chain.cells = chain.programs = chain.chapters = 0;
   for (const VobSegment& vob : chain.vobs)
-    for (const CellDef& cell : vob.cells) {
+    for (const CellSpec& cell : vob.cells) {
       ++chain.cells;
       if (cell.mark) ++chain.programs;
       if (cell.mark == 1) ++chain.chapters;
@@ -67,7 +67,7 @@ void RecordTables(const AuthorState& state, const PgcList& list, const char* nam
     context.domain = list.kind;
     std::string out = std::string(name) + " " + std::to_string(i + 1) + ": pre " + Compiled(chain.pre, context) +
                       "; post " + Compiled(chain.post, context);
-    for (const ButtonDef& b : chain.buttons) out += "; button " + b.name + " " + Compiled(b.command, context);
+    for (const ButtonSpec& b : chain.buttons) out += "; button " + b.name + " " + Compiled(b.command, context);
     RecordedTables().push_back(out);
   }
 }
@@ -114,7 +114,7 @@ std::string DescribeChain(const ProgramChain& c, int index) {
   if (c.pre) out += " pre:" + Tree(c.pre);
   for (const VobSegment& v : c.vobs) {
     out += " vob(" + v.fileName;
-    for (const CellDef& cell : v.cells) {
+    for (const CellSpec& cell : v.cells) {
       out += " " + Time(cell.start) + "-" + Time(cell.end);
       if (cell.mark == 1) out += "c";
       if (cell.mark == 2) out += "p";
@@ -123,7 +123,7 @@ std::string DescribeChain(const ProgramChain& c, int index) {
     }
     out += ")";
   }
-  for (const ButtonDef& b : c.buttons) out += " btn(" + b.name + ":" + Tree(b.command) + ")";
+  for (const ButtonSpec& b : c.buttons) out += " btn(" + b.name + ":" + Tree(b.command) + ")";
   if (c.post) out += " post:" + Tree(c.post);
   for (int i = 0; i < kMaxSubpictureStreams; ++i) {
     bool any = false;
@@ -153,7 +153,7 @@ std::string DescribeList(const PgcList& list) {
 
 using namespace tesseltest;
 
-int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
+int AuthorTitleset(AuthorState& state, MenuSet& menus, PgcList& titles) {
   std::string out = "VTS dest=" + state.dest;
   if (state.jumpPad) out += " jumppad";
   for (const auto& unit : menus.units)
@@ -172,7 +172,7 @@ int TesselBuildTitleSet(AuthorState& state, MenuSet& menus, PgcList& titles) {
   return 0;
 }
 
-int TesselBuildVideoManager(AuthorState& state, ProgramChain* fpc, MenuSet& menus) {
+int AuthorVmgm(AuthorState& state, ProgramChain* fpc, MenuSet& menus) {
   std::string out = "VMGM dest=" + state.dest;
   if (fpc) out += " fpc:" + DescribeTree(fpc->pre.get());
   for (const auto& unit : menus.units)

@@ -10,7 +10,7 @@
 
 namespace tesseltest {
 
-// One entry per TesselBuildTitleSet / TesselBuildVideoManager call, in order.
+// One entry per AuthorTitleset / AuthorVmgm call, in order.
 std::vector<std::string>& RecordedModels();
 std::vector<std::string>& RecordedTables();
 void ClearRecords();

@@ -314,6 +314,13 @@ TEST(Script, ElementsAttributesAndValues) {
             L"<video format=\"pal\"/></menus>" + Titles(Pgc(Vob())).substr(10)),
        "VTS dest=C:\\out\\ menus[en: ] menus[en: ] menuvideo=ntsc/704xfull titles[1 vob(&5 0-endc/255)] "
        "video=pal/4:3 sources=0+1 !! Tessel - detected 1 (tv format.ntsc.pal)"},
+      {"two menu units that give one audio and one subpicture stream two languages",
+       Wrap(L"<titleset><menus><audio format=\"ac3\" lang=\"de\"/><subpicture lang=\"en\"/></menus>"
+            L"<menus lang=\"fr\"><audio lang=\"FR\"/><subpicture lang=\"nl\"/></menus>" +
+            Titles(Pgc(Vob())).substr(10)),
+       "VTS dest=C:\\out\\ menus[en: ] menus[fr: ] menuvideo=audio(ac3 de)/sp0(en) titles[1 vob(&5 0-endc/255)] "
+       "video=pal/4:3 sources=0+1 !! Tessel - detected 1 (audio language.de.fr) / "
+       "Tessel - detected 1 (subpicture language.en.nl)"},
       {"subpicture streams with languages and modes",
        Wrap(L"<titleset><titles><subpicture lang=\"EN\"><stream id=\"3\" mode=\"WideScreen\"/></subpicture>"
             L"<subpicture/>" + Pgc(L"<subpicture><stream id=\"5\" mode=\"letterbox\"/></subpicture>" + Vob()) +

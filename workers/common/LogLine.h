@@ -14,5 +14,5 @@ void LogPrintf(FILE* stream, const char* format, ...)
     ;
 void LogVPrintf(const char* format, va_list args);
 
-// Size of the formatting buffer: a longer piece is cut to fit (keeping a final line feed).
+// Size of the formatting buffer: a piece of this many characters or more is dropped.
 const int kLogPieceBuffer = 2048;

@@ -2,6 +2,16 @@
 
 #include <string.h>
 
+namespace {
+
+uint64_t LoadLe(const uint8_t* p, int n) {
+  uint64_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+}  // namespace
+
 ByteWriter& ByteWriter::Seek(size_t pos) {
   if (pos > size_) ok_ = false;
   else pos_ = pos;
@@ -9,6 +19,7 @@ ByteWriter& ByteWriter::Seek(size_t pos) {
 }
 
 uint8_t* ByteWriter::Room(size_t n) {
+  needed_ = (pos_ > needed_ ? pos_ : needed_) + n;
   if (!ok_ || n > size_ - pos_) {
     ok_ = false;
     return nullptr;
@@ -18,24 +29,23 @@ uint8_t* ByteWriter::Room(size_t n) {
   return p;
 }
 
-ByteWriter& ByteWriter::U8(uint32_t v) {
-  if (uint8_t* p = Room(1)) *p = (uint8_t)v;
-  return *this;
-}
-ByteWriter& ByteWriter::U16(uint32_t v) {
-  if (uint8_t* p = Room(2)) StoreBe16(p, v);
-  return *this;
-}
-ByteWriter& ByteWriter::U32(uint32_t v) {
-  if (uint8_t* p = Room(4)) StoreBe32(p, v);
-  return *this;
-}
+ByteWriter& ByteWriter::Both16(uint32_t v) { return LE16(v).U16(v); }
+ByteWriter& ByteWriter::Both32(uint32_t v) { return LE32(v).U32(v); }
 ByteWriter& ByteWriter::Bytes(const void* src, size_t n) {
   if (uint8_t* p = Room(n)) memcpy(p, src, n);
   return *this;
 }
 ByteWriter& ByteWriter::Fill(uint8_t v, size_t n) {
   if (uint8_t* p = Room(n)) memset(p, v, n);
+  return *this;
+}
+ByteWriter& ByteWriter::CString(const std::string& text) { return Bytes(text.c_str(), text.size() + 1); }
+ByteWriter& ByteWriter::Text(const std::string& text, size_t field, char pad) {
+  uint8_t* p = Room(field);
+  if (!p) return *this;
+  size_t n = text.size() < field ? text.size() : field;
+  memcpy(p, text.data(), n);
+  memset(p + n, (uint8_t)pad, field - n);
   return *this;
 }
 
@@ -49,18 +59,6 @@ uint8_t* TableWriter::Room(size_t n) {
   return bytes_.data() + at;
 }
 
-TableWriter& TableWriter::U8(uint32_t v) {
-  if (uint8_t* p = Room(1)) *p = (uint8_t)v;
-  return *this;
-}
-TableWriter& TableWriter::U16(uint32_t v) {
-  if (uint8_t* p = Room(2)) StoreBe16(p, v);
-  return *this;
-}
-TableWriter& TableWriter::U32(uint32_t v) {
-  if (uint8_t* p = Room(4)) StoreBe32(p, v);
-  return *this;
-}
 TableWriter& TableWriter::Bytes(const void* src, size_t n) {
   if (n == 0) return *this;
   if (uint8_t* p = Room(n)) memcpy(p, src, n);
@@ -121,6 +119,18 @@ uint32_t ByteReader::U32() {
   const uint8_t* p = Take(4);
   return p ? LoadBe32(p) : 0;
 }
+uint32_t ByteReader::LE16() {
+  const uint8_t* p = Take(2);
+  return p ? (uint32_t)LoadLe(p, 2) : 0;
+}
+uint32_t ByteReader::LE32() {
+  const uint8_t* p = Take(4);
+  return p ? (uint32_t)LoadLe(p, 4) : 0;
+}
+uint64_t ByteReader::LE64() {
+  const uint8_t* p = Take(8);
+  return p ? LoadLe(p, 8) : 0;
+}
 std::string ByteReader::CString(size_t maxLength) {
   if (!ok_) return std::string();
   size_t limit = size_ - pos_;
@@ -139,4 +149,8 @@ bool ByteReader::Bytes(void* dst, size_t n) {
   const uint8_t* p = Take(n);
   if (p && n) memcpy(dst, p, n);
   return p != nullptr;
+}
+bool ByteReader::Matches(const char* text, size_t n) {
+  const uint8_t* p = Take(n);
+  return p && memcmp(p, text, n) == 0;
 }
