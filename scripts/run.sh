@@ -40,8 +40,6 @@ export ORV_BIN="$ROOT/build/bin" ORV_BIN_DIR="$ROOT/build/bin" ORV_TEST_BIN="$RO
   ORV_WINE="$ROOT/tests/wine-run.sh" ORV_TEST_TMP="$DEMO"
 
 echo "run.sh: no display here: a demonstration under Xvfb (a minute or two)"
-# Windows without a window manager are left unmanaged (else Wine waits at each close).
-bash tests/gui/app/unmanaged_prefix.sh >/dev/null
 set +e
 # Wine's service processes start on the Xvfb display first, as in scripts/test.sh.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \

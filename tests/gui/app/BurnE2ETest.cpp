@@ -117,15 +117,25 @@ class BurnWindow : public burntest::BurnFixture {
     ASSERT_TRUE(drive::WaitUntil([&] { return drive::Shown(Burn().Handle()); }));
     ASSERT_TRUE(drive::WaitUntil([&] { return Burn().DeviceListFilled(); }));
   }
-  // Whether a worker program of the build still runs.
+  // The worker programs of this program folder that still run (the prefix may run other
+  // tests' builds beside this one).
   static std::vector<std::string> RunningWorkers() {
     std::vector<std::string> running;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return {"<no process list>"};
+    const std::wstring folder = rig::ExeDir();
     PROCESSENTRY32W entry = {sizeof entry};
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-      for (const wchar_t* name : {L"builder.exe", L"Ambrel.exe", L"Lorim.exe", L"Tessel.exe", L"Pyrix.exe"})
-        if (_wcsicmp(entry.szExeFile, name) == 0) running.push_back(orvtest::ToUtf8(name));
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+      HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+      if (!process) continue;
+      wchar_t image[MAX_PATH * 2] = {};
+      DWORD size = MAX_PATH * 2;
+      if (QueryFullProcessImageNameW(process, 0, image, &size) && size > folder.size() &&
+          _wcsnicmp(image, folder.c_str(), folder.size()) == 0)
+        for (const wchar_t* name : {L"builder.exe", L"Ambrel.exe", L"Lorim.exe", L"Tessel.exe", L"Pyrix.exe"})
+          if (_wcsicmp(image + folder.size(), name) == 0) running.push_back(orvtest::ToUtf8(name));
+      CloseHandle(process);
+    }
     CloseHandle(snapshot);
     return running;
   }
