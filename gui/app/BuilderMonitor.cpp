@@ -79,8 +79,7 @@ uint32_t CBuilderMonitor::mainProc() {
         ended = true;
         break;
       }
-      LogMsgW(L"CBuilderMonitor::mainProc - wait failed, err: %d; following the process alone\n",
-              int(GetLastError()));
+      LogMsgW(L"CBuilderMonitor::mainProc - wait failed, err: %d; following the process alone\n", int(GetLastError()));
       ended = FollowProcessAlone();
       break;
     }

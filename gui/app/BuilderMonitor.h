@@ -19,7 +19,7 @@ class CBuilderShare;
 class CBuilderMonitor : public CWorkerRunnable {
  public:
   // Posted to the form, wParam 0.
-  static constexpr UINT kBuildFinished = WM_USER + 10;    // lParam: Builder's exit code
+  static constexpr UINT kBuildFinished = WM_USER + 10;     // lParam: Builder's exit code
   static constexpr UINT kCurrentOpChanged = WM_USER + 11;  // lParam: the current operation
   static constexpr UINT kProgressTick = WM_USER + 12;      // lParam: the current operation
   // The end code when the monitor was told to stop before Builder ended.

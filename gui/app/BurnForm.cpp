@@ -142,7 +142,9 @@ void CBurnForm::SetBar(uint32_t id, int position) {
   if (bar && SendMessageW(bar, PBM_GETPOS, 0, 0) != position) SendMessageW(bar, PBM_SETPOS, WPARAM(position), 0);
 }
 
-int CBurnForm::ShowMessage(int textId, int captionId, UINT type) { return ShowMessage(UiText(textId), captionId, type); }
+int CBurnForm::ShowMessage(int textId, int captionId, UINT type) {
+  return ShowMessage(UiText(textId), captionId, type);
+}
 
 int CBurnForm::ShowMessage(const std::wstring& text, int captionId, UINT type) {
   return Project().ShowMessage(hwnd_, text, UiText(captionId), type);
@@ -490,8 +492,8 @@ void CBurnForm::OnProgressTick(int32_t op) {
   if (!IsBuilding() || !block_.IsOpen()) return;
   CProgressShare item(OpItemName(op).c_str());
   if (block_.ReadObject(item) && item.GetTotal() != 0) {
-    std::wstring text = ProgressText(item.GetCaption() ? item.GetCaption() : L"", item.GetPosition(),
-                                     item.GetTotal(), item.GetFps());
+    std::wstring text =
+        ProgressText(item.GetCaption() ? item.GetCaption() : L"", item.GetPosition(), item.GetTotal(), item.GetFps());
     SetControlText(kOperationCaption, FitCaptionToLabel(GetControlWnd(kOperationCaption), text));
     SetBar(kOperationBar, BarPosition(BarWidth(kOperationBar), item.GetPosition(), item.GetTotal()));
   }
@@ -713,7 +715,7 @@ void CBurnForm::FillDeviceList() {
 }
 
 const wchar_t* CBurnForm::SpeedText(int bit) {
-  static const wchar_t* const kTexts[kSpeedCount] = {L"1.0x", L"2.0x", L"2.4x", L"3.0x", L"4.0x",
+  static const wchar_t* const kTexts[kSpeedCount] = {L"1.0x", L"2.0x", L"2.4x", L"3.0x",  L"4.0x",
                                                      L"5.0x", L"6.0x", L"8.0x", L"12.0x", L"16.0x"};
   return bit >= 0 && bit < kSpeedCount ? kTexts[bit] : L"";
 }

@@ -128,7 +128,8 @@ bool CDiscCheck::Check(HWND owner, CBurnDevice& device, const wchar_t*) {
   }
   if (disc.info.usedSize != 0) {
     std::wstring root = device.GetDrive() + L"\\";
-    if (Ask(owner, FormatUIString(kEraseQuestion, root.c_str()), kQuestionCaption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
+    std::wstring question = FormatUIString(kEraseQuestion, root.c_str());
+    if (Ask(owner, question, kQuestionCaption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
     eraseFirst = true;
   }
   return true;

@@ -5,7 +5,8 @@
 bool CSystemPowerSwitch::EnableShutdownPrivilege() {
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
-    LogMsgW(L"CBurnForm::EnableShutdownPrivilege - failed to open process token, err: %d\n", int(GetLastError()));
+    LogMsgW(L"CSystemPowerSwitch::EnableShutdownPrivilege - failed to open process token, err: %d\n",
+            int(GetLastError()));
     return false;
   }
   TOKEN_PRIVILEGES privileges = {};
@@ -22,12 +23,13 @@ bool CSystemPowerSwitch::EnableShutdownPrivilege() {
     if (ok && err == ERROR_NOT_ALL_ASSIGNED) ok = false;
   }
   CloseHandle(token);
-  if (!ok) LogMsgW(L"CBurnForm::EnableShutdownPrivilege - failed to enable shutdown privilege, err: %d\n", int(err));
+  if (!ok)
+    LogMsgW(L"CSystemPowerSwitch::EnableShutdownPrivilege - failed to enable shutdown privilege, err: %d\n", int(err));
   return ok;
 }
 
 bool CSystemPowerSwitch::PowerOff() {
   if (ExitWindowsEx(EWX_POWEROFF, SHTDN_REASON_FLAG_PLANNED)) return true;
-  LogMsgW(L"CBurnForm::OnBuildFinished - failed to power off, err: %d\n", int(GetLastError()));
+  LogMsgW(L"CSystemPowerSwitch::PowerOff - failed to power off, err: %d\n", int(GetLastError()));
   return false;
 }

@@ -35,8 +35,8 @@ const std::string kRewritableWithData =
     "Speeds=2770,5540,11080\r\n";
 const std::string kBlankWriteOnce =
     "Vendor=ORVLAB\r\nProduct=DVD-R RECORDER\r\nDiscType=5\r\nUsedBlocks=0\r\nSpeeds=1385,4155,8310,16620\r\n";
-const std::string kCdOnly = "Vendor=ORVLAB\r\nProduct=CD RECORDER\r\nMediaFormats=0000000000\r\nMediaFormatsEx=000000\r\n"
-                            "DiscType=2\r\n";
+const std::string kCdOnly =
+    "Vendor=ORVLAB\r\nProduct=CD RECORDER\r\nMediaFormats=0000000000\r\nMediaFormatsEx=000000\r\nDiscType=2\r\n";
 
 class BurnDrives : public BurnFixture {
  protected:
@@ -140,7 +140,8 @@ TEST_F(BurnDrives, EachRefusedStartTellsWhyAndStartsNothing) {
     std::wstring message;    // the last message shown
     UINT type;
   } cases[] = {
-      {"nothing to make", false, false, true, empty, L'S', kBlankWriteOnce, {}, UiString(56), MB_OK | MB_ICONINFORMATION},
+      {"nothing to make", false, false, true, empty, L'S', kBlankWriteOnce, {}, UiString(56),
+       MB_OK | MB_ICONINFORMATION},
       {"a folder without clips", true, false, false, empty, L'S', kBlankWriteOnce, {}, UiString(56),
        MB_OK | MB_ICONINFORMATION},
       {"no burner chosen", false, true, true, small, 0, kBlankWriteOnce, {}, UiString(58), MB_OK | MB_ICONEXCLAMATION},

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
 #include <tlhelp32.h>
 
 #include <string>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "BuilderMonitor.h"
 #include "AppTestSupport.h"
+#include "BuilderMonitor.h"
 #include "BurnTestKit.h"
 #include "DVDInfoBuilder.h"
 #include "MsXmlGuids.h"
@@ -361,8 +361,8 @@ TEST_F(BurnMonitor, ADescriptionThatCannotBeWrittenIsNeverSent) {
     Burn().SetBuilderProgram(builder.Program());
     FailingFactory factory;
     DWORD cookie = 0;
-    ASSERT_EQ(S_OK, CoRegisterClassObject(msxml::kClsidDomDocument, &factory, CLSCTX_INPROC_SERVER,
-                                          REGCLS_MULTIPLEUSE, &cookie));
+    ASSERT_EQ(S_OK, CoRegisterClassObject(msxml::kClsidDomDocument, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                          &cookie));
     bool clicked = Click(CBurnForm::kStart);
     PumpUntil([&] { return !prompt.shown.empty(); }, 10000);
     CoRevokeClassObject(cookie);
@@ -400,7 +400,8 @@ TEST(BuilderMonitorAlone, FollowsTheProcessWithoutAUsableEvent) {
     ASSERT_TRUE(orvtest::StartProgram(builder.Program(), L"none", L"", pi));
     CloseHandle(pi.hThread);
     HANDLE process = nullptr;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), pi.hProcess, GetCurrentProcess(), &process, SYNCHRONIZE, FALSE, 0));
+    ASSERT_TRUE(
+        DuplicateHandle(GetCurrentProcess(), pi.hProcess, GetCurrentProcess(), &process, SYNCHRONIZE, FALSE, 0));
     // Closed after every other handle is made, so that none of them takes its value:
     // the record still holds a handle that is no more.
     if (c.badEvent) CloseHandle(record.GetEvent());

@@ -102,8 +102,8 @@ TEST(BurnCaption, PerCentAndBarsStayWithinTheirLimits) {
     int64_t position, total;
     int bar;
   } bars[] = {
-      {400, 50, 200, 100}, {400, -1, 200, 0},          {400, 300, 200, 400}, {400, 5, 0, 0},
-      {0, 5, 10, 0},       {400, INT64_MAX / 2, INT64_MAX, 200},
+      {400, 50, 200, 100}, {400, -1, 200, 0}, {400, 300, 200, 400},
+      {400, 5, 0, 0},      {0, 5, 10, 0},     {400, INT64_MAX / 2, INT64_MAX, 200},
   };
   for (const BarCase& c : bars)
     EXPECT_EQ(c.bar, CBurnForm::BarPosition(c.width, c.position, c.total)) << c.width << " " << c.position;
@@ -113,7 +113,8 @@ TEST(BurnCaption, TheDefaultDiscLabelIsTheDateInDigits) {
   struct Case {
     const wchar_t* date;
     const wchar_t* label;
-  } cases[] = {{L"12/31/2008", L"DVD_12_31_2008"}, {L"31.12.2008", L"DVD_31_12_2008"}, {L"2008-12-31", L"DVD_2008_12_31"}};
+  } cases[] = {
+      {L"12/31/2008", L"DVD_12_31_2008"}, {L"31.12.2008", L"DVD_31_12_2008"}, {L"2008-12-31", L"DVD_2008_12_31"}};
   for (const Case& c : cases) EXPECT_EQ(c.label, CBurnForm::DefaultVolumeLabel(c.date));
 }
 
