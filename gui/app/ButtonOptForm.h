@@ -22,7 +22,8 @@ class UIResManualCtrl;
 class CButtonOptForm : public UIForm<CButtonOptForm, UIBrushSkin> {
  public:
   static constexpr int kFormId = 113;
-  static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  // Transparent labels: the form paints under its controls (no WS_CLIPCHILDREN).
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
   enum ControlId : uint32_t {
     kText = 1252,
     kFont = 1059,

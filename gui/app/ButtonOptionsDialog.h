@@ -17,7 +17,8 @@ class CProjectProperties;
 class CButtonOptionsDialog : public UIModalForm<CButtonOptionsDialog> {
  public:
   static constexpr int kFormId = 112;
-  static constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN, kExStyle = 0;
+  // Transparent labels: the form paints under its controls (no WS_CLIPCHILDREN).
+  static constexpr DWORD kStyle = WS_POPUP | DS_MODALFRAME, kExStyle = 0;
   enum ControlId : uint32_t { kCaptionTab = 1065, kThumbnailTab = 1066 };
 
   explicit CButtonOptionsDialog(CProjectProperties& project);

@@ -1,9 +1,8 @@
 #include "ClipPropertiesForm.h"
 
-#include <shlwapi.h>
-
 #include <vector>
 
+#include "PathLabel.h"
 #include "ProjectProperties.h"
 #include "ProjectXml.h"
 #include "UIEdit.h"
@@ -70,21 +69,7 @@ std::wstring CClipPropertiesForm::LengthEditText() const {
   return text.data();
 }
 
-void CClipPropertiesForm::ShowPath() {
-  HWND label = GetControlWnd(kPath);
-  if (!label) return;
-  RECT client = {};
-  GetClientRect(label, &client);
-  std::vector<wchar_t> path(clip_->GetPath().begin(), clip_->GetPath().end());
-  path.resize(path.size() + MAX_PATH + 1, 0);
-  HDC dc = GetDC(label);
-  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0));
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  PathCompactPathW(dc, path.data(), UINT(client.right));
-  if (old) SelectObject(dc, old);
-  ReleaseDC(label, dc);
-  SetWindowTextW(label, path.data());
-}
+void CClipPropertiesForm::ShowPath() { ShowCompactPath(GetControlWnd(kPath), clip_->GetPath()); }
 
 LRESULT CClipPropertiesForm::OnInit(UINT, WPARAM, LPARAM, bool&) {
   if (!clip_ || !updateMap_.TakeChildWindows(*this)) return -1;

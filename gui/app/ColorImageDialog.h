@@ -20,7 +20,8 @@ class CProjectProperties;
 class CColorImageDialog : public UIModalForm<CColorImageDialog> {
  public:
   static constexpr int kFormId = 122;
-  static constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN, kExStyle = 0;
+  // Transparent labels: the form paints under its controls (no WS_CLIPCHILDREN).
+  static constexpr DWORD kStyle = WS_POPUP | DS_MODALFRAME, kExStyle = 0;
 
   enum ControlId : uint32_t {
     kSelection = 1201,

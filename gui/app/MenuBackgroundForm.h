@@ -23,7 +23,8 @@ class CProjectProperties;
 class CMenuBackgroundForm : public UIModalForm<CMenuBackgroundForm> {
  public:
   static constexpr int kFormId = 118;
-  static constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN, kExStyle = 0;
+  // Transparent labels: the form paints under its controls (no WS_CLIPCHILDREN).
+  static constexpr DWORD kStyle = WS_POPUP | DS_MODALFRAME, kExStyle = 0;
 
   enum ControlId : uint32_t {
     kPictureKind = 1192,

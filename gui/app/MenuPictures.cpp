@@ -1,13 +1,12 @@
 #include "MenuPictures.h"
 
-#include <shlwapi.h>
-
 #include <vector>
 
 #include "MediaAsset.h"
 #include "MenuCollection.h"
 #include "MenuPage.h"
 #include "MenuStyle.h"
+#include "PathLabel.h"
 #include "ProjectPrompt.h"
 #include "ProjectProperties.h"
 #include "UIResManager.h"
@@ -39,21 +38,10 @@ CMediaAsset* ImportPicture(CProjectProperties& project, HWND owner) {
 void ShowPath(CProjectProperties& project, HWND label, int32_t assetId, bool keepMissing) {
   if (!label) return;
   const CMediaAsset* asset = project.GetAsset(assetId);
-  if (!asset) {
-    if (!keepMissing) SetWindowTextW(label, L"");
-    return;
-  }
-  RECT client = {};
-  GetClientRect(label, &client);
-  std::vector<wchar_t> path(asset->GetPath().begin(), asset->GetPath().end());
-  path.resize(path.size() + MAX_PATH + 1, 0);
-  HDC dc = GetDC(label);
-  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0));
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  PathCompactPathW(dc, path.data(), UINT(client.right));
-  if (old) SelectObject(dc, old);
-  ReleaseDC(label, dc);
-  SetWindowTextW(label, path.data());
+  if (asset)
+    ShowCompactPath(label, asset->GetPath());
+  else if (!keepMissing)
+    SetWindowTextW(label, L"");
 }
 
 bool PictureInUse(CProjectProperties& project, int32_t assetId) {

@@ -16,7 +16,8 @@ class CProjectProperties;
 class CPlayPositionForm : public UIForm<CPlayPositionForm, UIBrushSkin> {
  public:
   static constexpr int kFormId = 114;
-  static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  // Transparent labels: the form paints under its controls (no WS_CLIPCHILDREN).
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
   enum ControlId : uint32_t { kShown = 1050, kFrame = 1084, kTime = 1086, kPicker = CThumbSelectForm::kFormId };
 
   explicit CPlayPositionForm(CProjectProperties& project);

@@ -5,6 +5,7 @@
 #include "ProjectPrompt.h"
 #include "ProjectProperties.h"
 #include "UIResManager.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -16,17 +17,6 @@ void FillProjectRequest(Request& request, const CProjectProperties& project) {
   request.defaultExtension = L"orvproj";
   request.initialFolder = project.Settings().lastProjectFolder;
 }
-
-class WaitCursor {
- public:
-  WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 }  // namespace
 
@@ -53,7 +43,7 @@ void CProjectToolbarForm::OpenProject() {
   if (!prompt || !prompt->AskOpenFiles(GetActiveWindow(), request, paths) || paths.empty()) return;
   if (!project_.AskSaveChanges(hwnd_)) return;
   {
-    WaitCursor wait;
+    CWaitCursor wait;
     project_.LoadProject(paths.front().c_str());
   }
   GetInitialDialogFolder(project_.Settings().lastProjectFolder, paths.front());

@@ -30,7 +30,8 @@ class UIResManualCtrl;
 class CThumbSelectForm : public UIForm<CThumbSelectForm, UIBrushSkin> {
  public:
   static constexpr int kFormId = 119;
-  static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kExStyle = 0;
+  // Transparent labels: the form paints under its controls (no WS_CLIPCHILDREN).
+  static constexpr DWORD kStyle = WS_CHILD, kExStyle = 0;
   enum ControlId : uint32_t { kPreview = 1071, kFrames = 1072 };
   enum Notification : UINT { kMoved = 1, kChosen = 2 };
   // The span of the step back (100-ns units).

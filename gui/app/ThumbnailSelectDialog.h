@@ -25,7 +25,8 @@ class CProjectProperties;
 class CThumbnailSelectDialog : public UIModalForm<CThumbnailSelectDialog> {
  public:
   static constexpr int kFormId = 120;
-  static constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN, kExStyle = 0;
+  // Transparent labels: the form paints under its controls (no WS_CLIPCHILDREN).
+  static constexpr DWORD kStyle = WS_POPUP | DS_MODALFRAME, kExStyle = 0;
   enum ControlId : uint32_t {
     kList = 1136,
     kAdd = 1141,

@@ -19,6 +19,7 @@
 #include "DibBitmap.h"
 #include "MenuButton.h"
 #include "MenuPage.h"
+#include "ProgramTestSupport.h"
 #include "ProjectModel.h"
 #include "ProjectProperties.h"
 #include "TestEnv.h"
@@ -67,22 +68,9 @@ class SavedProject {
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-class MenuStepProgram : public ::testing::Test {
+class MenuStepProgram : public programtest::ProgramTest {
  protected:
-  void SetUp() override {
-    work = orvtest::EnvDir(L"MENU_STEP_WORK");
-    if (work.empty()) GTEST_SKIP() << "MENU_STEP_WORK names no work folder (run by menu_step_e2e.sh)";
-    ASSERT_TRUE(app.Start(drive::OrvelantrixExe(), L""));
-    frame = drive::WaitFor([&] { return drive::FindMainFrame(app.Pid()); }, 20000);
-    ASSERT_TRUE(frame) << "no main frame";
-    drive::Settle(frame);
-  }
-  void TearDown() override {
-    if (app.Running()) {
-      drive::CancelDialogs(app.Pid());
-      app.Kill();
-    }
-  }
+  void SetUp() override { StartProgram(L"MENU_STEP_WORK"); }
 
   HWND Control(int id) { return drive::FindControl(frame, id); }
   bool ClickControl(int id) {
@@ -149,10 +137,6 @@ class MenuStepProgram : public ::testing::Test {
     drive::Settle(frame, 200);
   }
   bool Shot(const std::wstring& name) { return drive::Screenshot(name, true); }
-
-  std::wstring work;
-  drive::Program app;
-  HWND frame = nullptr;
 };
 
 // "No menu": a black view with the safe-area guide, every page command disabled; the
