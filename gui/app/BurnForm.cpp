@@ -15,6 +15,7 @@
 #include "DiscCheck.h"
 #include "MenuTemplate.h"
 #include "Nollex.h"
+#include "PathLabel.h"
 #include "PowerSwitch.h"
 #include "ProgressShare.h"
 #include "ProjectPrompt.h"
@@ -608,17 +609,9 @@ void CBurnForm::OnBuildFinished(uint32_t code) {
 // ---- caption texts ----
 
 std::wstring CBurnForm::FitCaptionToLabel(HWND label, const std::wstring& text) {
-  if (!label) return text;
-  RECT client = {0, 0, 0, 0};
-  GetClientRect(label, &client);
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
-  HDC dc = GetDC(label);
-  if (!dc) return text;
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  std::wstring fitted = CompactCaptionPath(dc, text, client.right - client.left);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(label, dc);
-  return fitted;
+  // A label whose context cannot be had shows the caption whole.
+  std::wstring fitted = FitToLabel(label, [&](HDC dc, int width) { return CompactCaptionPath(dc, text, width); });
+  return fitted.empty() ? text : fitted;
 }
 
 std::wstring CBurnForm::CompactCaptionPath(HDC dc, const std::wstring& text, int width) {

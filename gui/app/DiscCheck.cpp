@@ -10,6 +10,7 @@
 #include "ProjectProperties.h"
 #include "UIResManager.h"
 #include "UIStringFormats.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -108,11 +109,12 @@ int CDiscCheck::Ask(HWND owner, const std::wstring& text, int captionId, UINT ty
 }
 
 bool CDiscCheck::Check(HWND owner, CBurnDevice& device, const wchar_t*) {
-  HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   const CProgramSettings& settings = project_.Settings();
   DiscState disc;
-  RefreshWhilePumping(owner, device, settings.multisession, disc);
-  SetCursor(previous);
+  {
+    CWaitCursor wait;
+    RefreshWhilePumping(owner, device, settings.multisession, disc);
+  }
 
   if (!disc.info.discType[0] || !disc.writable) {
     Ask(owner, UiText(kNoWritableDisc), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
