@@ -61,10 +61,18 @@ class BurnWindow : public burntest::BurnFixture {
   // Types the output folder into its edit, as a person replaces what it holds.
   void TypeFolder(const std::wstring& folder) {
     HWND edit = Control(CBurnForm::kFolderEdit);
-    ASSERT_TRUE(drive::Click(edit));
+    // Clicked once nothing lies over it any more (the page has just been shown).
+    ASSERT_TRUE(drive::WaitUntil([&] { return drive::Click(edit); }, 5000)) << Covering(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
     drive::TypeText(folder);
     ASSERT_TRUE(drive::WaitUntil([&] { return drive::Text(edit) == folder; }, 5000));
+  }
+  // What lies over the middle of a control that could not be clicked.
+  static std::string Covering(HWND control) {
+    RECT r = drive::ScreenRect(control);
+    HWND hit = WindowFromPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    return "covered by " + orvtest::ToUtf8(drive::ClassName(hit)) + " '" + orvtest::ToUtf8(drive::Text(hit)) +
+           "' id " + std::to_string(GetDlgCtrlID(hit)) + (drive::Shown(control) ? "" : " (not shown)");
   }
   bool Checked(int id) { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   // A box of the program: its text, answered with the button.
