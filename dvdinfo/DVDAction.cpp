@@ -1,6 +1,7 @@
 #include "DVDAction.h"
 
 #include "DVDXml.h"
+#include "XmlDom.h"
 
 const wchar_t* CDVDAction::ElementName(int type) {
   switch (type) {
@@ -12,14 +13,14 @@ const wchar_t* CDVDAction::ElementName(int type) {
 }
 
 void CDVDActionPlayClip::SaveToNode(IXMLDOMElement* element) const {
-  dvdxml::SetAttribute(element, L"start", dvdxml::TimeText(start));
-  dvdxml::SetText(element, dvdxml::IntText(clipId));
+  dom::SetAttribute(element, L"start", dvdxml::TimeText(start));
+  dom::SetText(element, dvdxml::IntText(clipId));
 }
 
 void CDVDActionPlayClip::LoadFromNode(IXMLDOMElement* element) {
   std::wstring time = dvdxml::RequireAttribute(element, L"start");
   dvdxml::ParseTimeText(time, start);
-  clipId = dvdxml::ParseInt(dvdxml::GetText(element));
+  clipId = dvdxml::ParseInt(dom::Text(element));
 }
 
 std::unique_ptr<CDVDAction> CDVDActionPlayClip::Clone() const {
@@ -27,14 +28,14 @@ std::unique_ptr<CDVDAction> CDVDActionPlayClip::Clone() const {
 }
 
 void CDVDActionShowMenu::SaveToNode(IXMLDOMElement* element) const {
-  if (hltBtnId != -1) dvdxml::SetAttribute(element, L"hltBtnId", dvdxml::IntText(hltBtnId));
-  dvdxml::SetText(element, dvdxml::IntText(menuId));
+  if (hltBtnId != -1) dom::SetAttribute(element, L"hltBtnId", dvdxml::IntText(hltBtnId));
+  dom::SetText(element, dvdxml::IntText(menuId));
 }
 
 void CDVDActionShowMenu::LoadFromNode(IXMLDOMElement* element) {
   std::wstring button;
-  if (dvdxml::GetAttribute(element, L"hltBtnId", button)) hltBtnId = dvdxml::ParseInt(button);
-  menuId = dvdxml::ParseInt(dvdxml::GetText(element));
+  if (dom::Attribute(element, L"hltBtnId", button)) hltBtnId = dvdxml::ParseInt(button);
+  menuId = dvdxml::ParseInt(dom::Text(element));
 }
 
 std::unique_ptr<CDVDAction> CDVDActionShowMenu::Clone() const {
@@ -42,12 +43,10 @@ std::unique_ptr<CDVDAction> CDVDActionShowMenu::Clone() const {
 }
 
 void CDVDActionMoveCursor::SaveToNode(IXMLDOMElement* element) const {
-  dvdxml::SetText(element, dvdxml::IntText(buttonId));
+  dom::SetText(element, dvdxml::IntText(buttonId));
 }
 
-void CDVDActionMoveCursor::LoadFromNode(IXMLDOMElement* element) {
-  buttonId = dvdxml::ParseInt(dvdxml::GetText(element));
-}
+void CDVDActionMoveCursor::LoadFromNode(IXMLDOMElement* element) { buttonId = dvdxml::ParseInt(dom::Text(element)); }
 
 std::unique_ptr<CDVDAction> CDVDActionMoveCursor::Clone() const {
   return std::make_unique<CDVDActionMoveCursor>(*this);

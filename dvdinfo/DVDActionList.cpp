@@ -1,6 +1,7 @@
 #include "DVDActionList.h"
 
 #include "DVDXml.h"
+#include "XmlDom.h"
 
 CDVDActionList& CDVDActionList::operator=(const CDVDActionList& other) {
   if (this == &other) return *this;
@@ -27,14 +28,14 @@ void CDVDActionList::SaveToNode(IXMLDOMElement* element) const {
   for (const auto& action : m_actions) {
     const wchar_t* name = CDVDAction::ElementName(action->GetType());
     if (!name) continue;
-    com::Ptr<IXMLDOMElement> child = dvdxml::AppendElement(element, name);
+    com::Ptr<IXMLDOMElement> child = dom::AppendElement(element, name);
     action->SaveToNode(child.Get());
   }
 }
 
 void CDVDActionList::LoadFromNode(IXMLDOMElement* element) {
   RemoveAll();
-  dvdxml::ForEachChildElement(element, [this](const std::wstring& name, IXMLDOMElement* child) {
+  dom::ForEachChildElement(element, [this](const std::wstring& name, IXMLDOMElement* child) {
     std::unique_ptr<CDVDAction> action;
     if (name == L"showMenu")
       action = std::make_unique<CDVDActionShowMenu>();

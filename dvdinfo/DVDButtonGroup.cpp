@@ -1,6 +1,7 @@
 #include "DVDButtonGroup.h"
 
 #include "DVDXml.h"
+#include "XmlDom.h"
 
 const wchar_t* CDVDButtonGroup::ModeText(uint32_t mode) {
   switch (mode) {
@@ -21,14 +22,14 @@ uint32_t CDVDButtonGroup::ModeFromText(const std::wstring& text) {
 
 void CDVDButtonGroup::SaveToNode(IXMLDOMElement* element) const {
   for (const CDVDButtonInfo& button : buttons) {
-    com::Ptr<IXMLDOMElement> child = dvdxml::AppendElement(element, L"buttonInfo");
-    dvdxml::SetAttribute(child.Get(), L"bid", dvdxml::IntText(button.bid));
+    com::Ptr<IXMLDOMElement> child = dom::AppendElement(element, L"buttonInfo");
+    dom::SetAttribute(child.Get(), L"bid", dvdxml::IntText(button.bid));
     button.SaveToNode(child.Get());
   }
 }
 
 void CDVDButtonGroup::LoadFromNode(IXMLDOMElement* element) {
-  dvdxml::ForEachChildElement(element, [this](const std::wstring& name, IXMLDOMElement* child) {
+  dom::ForEachChildElement(element, [this](const std::wstring& name, IXMLDOMElement* child) {
     if (name != L"buttonInfo") return;
     CDVDButtonInfo button(dvdxml::ParseInt(dvdxml::RequireAttribute(child, L"bid")));
     button.LoadFromNode(child);

@@ -2,19 +2,20 @@
 
 #include "DVDXml.h"
 #include "HexValue.h"
+#include "XmlDom.h"
 
 void CDVDMenuInfo::SaveToNode(IXMLDOMElement* element) const {
   const std::pair<const wchar_t*, int32_t> ids[] = {
       {L"parentId", parentId}, {L"leftId", leftId}, {L"rightId", rightId}, {L"refClipId", refClipId}};
   for (const auto& id : ids)
-    if (id.second != -1) dvdxml::SetAttribute(element, id.first, dvdxml::IntText(id.second));
-  dvdxml::AppendTextElement(element, L"backImage", backImage);
-  dvdxml::AppendTextElement(element, L"backSound", backSound);
-  if (hltColor != kNoColour) dvdxml::AppendTextElement(element, L"hltColor", dvdxml::ColourText(hltColor));
-  if (actColor != kNoColour) dvdxml::AppendTextElement(element, L"actColor", dvdxml::ColourText(actColor));
+    if (id.second != -1) dom::SetAttribute(element, id.first, dvdxml::IntText(id.second));
+  dom::AppendTextElement(element, L"backImage", backImage);
+  dom::AppendTextElement(element, L"backSound", backSound);
+  if (hltColor != kNoColour) dom::AppendTextElement(element, L"hltColor", dvdxml::ColourText(hltColor));
+  if (actColor != kNoColour) dom::AppendTextElement(element, L"actColor", dvdxml::ColourText(actColor));
   for (const CDVDButtonGroup& group : groups) {
-    com::Ptr<IXMLDOMElement> child = dvdxml::AppendElement(element, L"buttonGroup");
-    dvdxml::SetAttribute(child.Get(), L"mode", CDVDButtonGroup::ModeText(group.mode));
+    com::Ptr<IXMLDOMElement> child = dom::AppendElement(element, L"buttonGroup");
+    dom::SetAttribute(child.Get(), L"mode", CDVDButtonGroup::ModeText(group.mode));
     group.SaveToNode(child.Get());
   }
 }
@@ -24,17 +25,17 @@ void CDVDMenuInfo::LoadFromNode(IXMLDOMElement* element) {
       {L"parentId", &parentId}, {L"leftId", &leftId}, {L"rightId", &rightId}, {L"refClipId", &refClipId}};
   for (const auto& id : ids) {
     std::wstring value;
-    if (dvdxml::GetAttribute(element, id.first, value)) *id.second = dvdxml::ParseInt(value);
+    if (dom::Attribute(element, id.first, value)) *id.second = dvdxml::ParseInt(value);
   }
-  dvdxml::ForEachChildElement(element, [this](const std::wstring& name, IXMLDOMElement* child) {
+  dom::ForEachChildElement(element, [this](const std::wstring& name, IXMLDOMElement* child) {
     if (name == L"backImage") {
-      backImage = dvdxml::GetText(child);
+      backImage = dom::Text(child);
     } else if (name == L"backSound") {
-      backSound = dvdxml::GetText(child);
+      backSound = dom::Text(child);
     } else if (name == L"hltColor") {
-      hltColor = ParseHexValue(dvdxml::GetText(child).c_str());
+      hltColor = ParseHexValue(dom::Text(child).c_str());
     } else if (name == L"actColor") {
-      actColor = ParseHexValue(dvdxml::GetText(child).c_str());
+      actColor = ParseHexValue(dom::Text(child).c_str());
     } else if (name == L"buttonGroup") {
       CDVDButtonGroup group(CDVDButtonGroup::ModeFromText(dvdxml::RequireAttribute(child, L"mode")));
       group.LoadFromNode(child);

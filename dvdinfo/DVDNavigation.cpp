@@ -1,20 +1,21 @@
 #include "DVDNavigation.h"
 
 #include "DVDXml.h"
+#include "XmlDom.h"
 
 void CDVDNavigation::SaveToNode(IXMLDOMElement* element) const {
-  dvdxml::SetAttribute(element, L"auto", autoAction ? L"1" : L"0");
+  dom::SetAttribute(element, L"auto", autoAction ? L"1" : L"0");
   const std::pair<const wchar_t*, const CDVDActionList*> lists[] = {
       {L"enter", &enter}, {L"up", &up}, {L"down", &down}, {L"left", &left}, {L"right", &right}};
   for (const auto& list : lists) {
-    com::Ptr<IXMLDOMElement> child = dvdxml::AppendElement(element, list.first);
+    com::Ptr<IXMLDOMElement> child = dom::AppendElement(element, list.first);
     list.second->SaveToNode(child.Get());
   }
 }
 
 void CDVDNavigation::LoadFromNode(IXMLDOMElement* element) {
   autoAction = dvdxml::ParseInt(dvdxml::RequireAttribute(element, L"auto")) != 0;
-  dvdxml::ForEachChildElement(element, [this](const std::wstring& name, IXMLDOMElement* child) {
+  dom::ForEachChildElement(element, [this](const std::wstring& name, IXMLDOMElement* child) {
     CDVDActionList* list = name == L"enter"   ? &enter
                            : name == L"up"    ? &up
                            : name == L"down"  ? &down

@@ -9,13 +9,6 @@ namespace {
 
 constexpr int64_t kUnitsPerSecond = 10000000;
 
-com::Ptr<IXMLDOMDocument> OwnerDocument(IXMLDOMElement* element) {
-  if (!element) throw com::Error(E_POINTER, std::wstring());
-  com::Ptr<IXMLDOMDocument> doc;
-  com::CheckPtr(element->get_ownerDocument(doc.Put()), doc);
-  return doc;
-}
-
 bool Digits(const std::wstring& text, size_t pos, size_t count, int64_t& value) {
   if (pos + count > text.size()) return false;
   value = 0;
@@ -28,39 +21,6 @@ bool Digits(const std::wstring& text, size_t pos, size_t count, int64_t& value) 
 }
 
 }  // namespace
-
-com::Ptr<IXMLDOMElement> AppendElement(IXMLDOMElement* parent, const wchar_t* name) {
-  com::Ptr<IXMLDOMDocument> doc = OwnerDocument(parent);
-  com::Ptr<IXMLDOMElement> child;
-  com::CheckPtr(doc->createElement(com::Bstr(name).Get(), child.Put()), child);
-  com::Ptr<IXMLDOMNode> appended;
-  com::CheckPtr(parent->appendChild(child.Get(), appended.Put()), appended);
-  return child;
-}
-
-com::Ptr<IXMLDOMElement> AppendTextElement(IXMLDOMElement* parent, const wchar_t* name,
-                                           const std::wstring& text) {
-  com::Ptr<IXMLDOMElement> child = AppendElement(parent, name);
-  SetText(child.Get(), text);
-  return child;
-}
-
-void SetAttribute(IXMLDOMElement* element, const wchar_t* name, const std::wstring& value) {
-  com::Ptr<IXMLDOMDocument> doc = OwnerDocument(element);
-  com::Ptr<IXMLDOMAttribute> attribute;
-  com::CheckPtr(doc->createAttribute(com::Bstr(name).Get(), attribute.Put()), attribute);
-  com::Variant v(value.c_str());
-  com::Check(attribute->put_value(v.Get()));
-  com::Ptr<IXMLDOMNamedNodeMap> attributes;
-  com::CheckPtr(element->get_attributes(attributes.Put()), attributes);
-  com::Ptr<IXMLDOMNode> replaced;
-  com::Check(attributes->setNamedItem(attribute.Get(), replaced.Put()));
-}
-
-void SetText(IXMLDOMElement* element, const std::wstring& text) {
-  if (!element) throw com::Error(E_POINTER, std::wstring());
-  com::Check(element->put_text(com::Bstr(text).Get()));
-}
 
 std::wstring IntText(int32_t value) {
   com::Variant v((long)value);
@@ -123,52 +83,10 @@ bool ParseTimeText(const std::wstring& text, int64_t& start) {
 
 int32_t ParseInt(const std::wstring& text) { return (int32_t)_wtoi(text.c_str()); }
 
-std::wstring GetText(IXMLDOMNode* node) {
-  if (!node) throw com::Error(E_POINTER, std::wstring());
-  com::Bstr text;
-  com::Check(node->get_text(text.Put()));
-  return text.Str();
-}
-
-bool GetAttribute(IXMLDOMElement* element, const wchar_t* name, std::wstring& value) {
-  if (!element) throw com::Error(E_POINTER, std::wstring());
-  com::Ptr<IXMLDOMAttribute> attribute;
-  HRESULT hr = element->getAttributeNode(com::Bstr(name).Get(), attribute.Put());
-  com::Check(hr);
-  if (hr != S_OK || !attribute) return false;
-  com::Bstr text;
-  com::Check(attribute->get_text(text.Put()));
-  value = text.Str();
-  return true;
-}
-
 std::wstring RequireAttribute(IXMLDOMElement* element, const wchar_t* name) {
   std::wstring value;
-  if (GetAttribute(element, name, value)) return value;
-  com::Bstr tag;
-  element->get_tagName(tag.Put());
-  throw com::Error(E_POINTER, L"attribute '" + std::wstring(name) + L"' missing in '" + tag.Str() + L"'");
-}
-
-void ForEachChildElement(IXMLDOMNode* node,
-                         const std::function<void(const std::wstring&, IXMLDOMElement*)>& visit) {
-  if (!node) throw com::Error(E_POINTER, std::wstring());
-  com::Ptr<IXMLDOMNode> child;
-  com::Check(node->get_firstChild(child.Put()));
-  while (child) {
-    DOMNodeType type = NODE_INVALID;
-    com::Check(child->get_nodeType(&type));
-    if (type == NODE_ELEMENT) {
-      com::Ptr<IXMLDOMElement> element;
-      com::Check(element.QueryFrom(child.Get(), IID_IXMLDOMElement));
-      com::Bstr name;
-      com::Check(element->get_tagName(name.Put()));
-      visit(name.Str(), element.Get());
-    }
-    com::Ptr<IXMLDOMNode> next;
-    com::Check(child->get_nextSibling(next.Put()));
-    child = next;
-  }
+  if (dom::Attribute(element, name, value)) return value;
+  throw com::Error(E_POINTER, L"attribute '" + std::wstring(name) + L"' missing in '" + dom::Name(element) + L"'");
 }
 
 }  // namespace dvdxml

@@ -1,8 +1,8 @@
-"""The user-interface strings of the program (ids 11 to 70 that the code asks for) and
+"""The user-interface strings of the program (ids 11 to 73 that the code asks for) and
 the skin's fonts. Strings used as formats keep exactly the conversions the code fills
-in: 38 %d; 40, 41, 44 two %s; 43, 55, 68 %s; 46 one number; 69 two floating-point
-numbers; 50 and 52 the clip's path inside '...' (the build monitor shortens only what is
-between the quotes); 53 and 57 the drive; 51 none."""
+in: 38 %d; 40, 41, 44, 73 two %s; 43, 55, 68, 72 %s; 46 one number; 69 two
+floating-point numbers; 50 and 52 the clip's path inside '...' (the build monitor
+shortens only what is between the quotes); 53 and 57 the drive; 51 none."""
 
 from skinlib import theme
 
@@ -57,6 +57,10 @@ STRINGS = {
     63: "Orvelantrix ran into a serious problem and has to close. The log file holds the details.",
     64: "A build is still running. Stop it and close Orvelantrix?",
     65: "The build was stopped.",
+    71: "The DVD description could not be made from the project, so the build did not start. "
+        "The log file tells what went wrong.",
+    72: "The build could not be prepared: %s",
+    73: "The program that makes the DVD ('%s') could not be started: %s",
     # The project.
     68: "Save the changes to '%s'?",
 }

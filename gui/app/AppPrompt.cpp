@@ -1,6 +1,7 @@
 #include "AppPrompt.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include "OpenFileDialog.h"
 #include "SaveFileDialog.h"
@@ -32,6 +33,39 @@ bool CAppPrompt::AskOpenFiles(HWND owner, const OpenFileRequest& request, std::v
   if (!dialog.Show()) return false;
   paths = dialog.Paths();
   return true;
+}
+
+namespace {
+
+int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED && data) SendMessageW(window, BFFM_SETSELECTIONW, TRUE, data);
+  return 0;
+}
+
+}  // namespace
+
+bool CAppPrompt::AskFolder(HWND owner, const FolderRequest& request, std::wstring& folder) {
+  folder.clear();
+  IMalloc* shellMalloc = nullptr;
+  if (FAILED(SHGetMalloc(&shellMalloc)) || !shellMalloc) return false;
+  BROWSEINFOW info = {};
+  info.hwndOwner = owner;
+  info.lpszTitle = request.title.c_str();
+  info.ulFlags = BIF_NEWDIALOGSTYLE;
+  info.lpfn = BrowseCallback;
+  info.lParam = request.initialFolder.empty() ? 0 : LPARAM(request.initialFolder.c_str());
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  bool ok = false;
+  if (chosen) {
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetPathFromIDListW(chosen, path)) {
+      folder = path;
+      ok = true;
+    }
+    shellMalloc->Free(chosen);
+  }
+  shellMalloc->Release();
+  return ok;
 }
 
 bool CAppPrompt::AskFont(HWND owner, LOGFONTW& font) {

@@ -12,5 +12,7 @@ class CAppPrompt : public IProjectPrompt {
   int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
   bool AskSaveFile(HWND owner, const SaveFileRequest& request, std::wstring& path) override;
   bool AskOpenFiles(HWND owner, const OpenFileRequest& request, std::vector<std::wstring>& paths) override;
+  // The shell's folder browser (new dialog style) with the initial folder selected.
+  bool AskFolder(HWND owner, const FolderRequest& request, std::wstring& folder) override;
   bool AskFont(HWND owner, LOGFONTW& font) override;
 };

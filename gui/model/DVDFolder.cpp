@@ -9,6 +9,7 @@
 #include "Nollex.h"
 #include "ProjectPrompt.h"
 #include "UIResManager.h"
+#include "UIStringFormats.h"
 
 namespace {
 
@@ -18,26 +19,6 @@ constexpr const wchar_t* kDirectoryMark = L"       [Directory]";
 // A file or folder that vanished meanwhile counts as removed.
 bool IsRemoved(DWORD error) {
   return error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-// A skin string used as a format. The skin's strings are checked against the arguments
-// the program formats them with when the skin loads (UIStringFormats), so the format
-// never reads what it was not given.
-std::wstring FormatUiString(int id, ...) {
-  const std::wstring& format = UIResManager::Instance().GetString(id);
-  std::vector<wchar_t> buffer(1024);
-  for (;;) {
-    va_list args;
-    va_start(args, id);
-    int n = _vsnwprintf(buffer.data(), buffer.size() - 1, format.c_str(), args);
-    va_end(args);
-    if (n >= 0 && size_t(n) < buffer.size() - 1) return std::wstring(buffer.data(), size_t(n));
-    if (buffer.size() >= 1u << 20) {
-      buffer.back() = 0;
-      return std::wstring(buffer.data());
-    }
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 bool HasDvdExtension(const std::wstring& name) {
@@ -104,7 +85,7 @@ double CDVDFolder::ToGigabytes(uint64_t bytes) {
   return double(thousands * 0.000001f);
 }
 
-std::wstring CDVDFolder::ErrorText(DWORD error) {
+std::wstring CDVDFolder::SystemErrorText(DWORD error) {
   wchar_t* buffer = nullptr;
   DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                            nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
@@ -147,13 +128,13 @@ bool CDVDFolder::PrepareDvdFolder(HWND owner, const std::wstring& folderIn, uint
     return TryClearDvdFolder(owner, vts);
   }
   if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    if (Ask(owner, FormatUiString(kCreateQuestion, folder.c_str()), kQuestionCaption, MB_YESNO | MB_ICONQUESTION) !=
+    if (Ask(owner, FormatUIString(kCreateQuestion, folder.c_str()), kQuestionCaption, MB_YESNO | MB_ICONQUESTION) !=
         IDYES)
       return false;
     int created = SHCreateDirectoryExW(owner, folder.c_str(), nullptr);
     if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS) {
       LogMsgW(L"CDVDFolder::PrepareDvdFolder - create dvd directory failed, err: %d\n", created);
-      Ask(owner, FormatUiString(kFolderNotCreated, folder.c_str(), ErrorText(DWORD(created)).c_str()), kErrorCaption,
+      Ask(owner, FormatUIString(kFolderNotCreated, folder.c_str(), SystemErrorText(DWORD(created)).c_str()), kErrorCaption,
           MB_OK | MB_ICONERROR);
       return false;
     }
@@ -169,7 +150,7 @@ bool CDVDFolder::CheckSpace(HWND owner, const std::wstring& path, uint64_t neede
     return true;
   }
   if (freeToCaller.QuadPart >= needed) return true;
-  std::wstring text = FormatUiString(kSpaceQuestion, ToGigabytes(freeToCaller.QuadPart), ToGigabytes(needed));
+  std::wstring text = FormatUIString(kSpaceQuestion, ToGigabytes(freeToCaller.QuadPart), ToGigabytes(needed));
   return Ask(owner, text, kSpaceCaption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
@@ -185,7 +166,7 @@ bool CDVDFolder::TryClearDvdFolder(HWND owner, const std::wstring& vts) {
     if (HasDvdExtension(entry.name)) kept.push_back(entry);
   if (kept.empty()) return true;
 
-  std::wstring text = FormatUiString(kClearQuestion, int(kept.size()));
+  std::wstring text = FormatUIString(kClearQuestion, int(kept.size()));
   for (size_t i = 0; i < kept.size() && i < kListedEntries; ++i) {
     if (i > 0) text += L"\n";
     text += kept[i].name;
@@ -200,7 +181,7 @@ bool CDVDFolder::TryClearDvdFolder(HWND owner, const std::wstring& vts) {
     DWORD result = folder ? RemoveFolder(path + L"\\") : DeleteEntry(path, entry.attributes);
     if (IsRemoved(result)) continue;
     int failure = IsFolder(entry.attributes) ? kFolderNotRemoved : kFileNotRemoved;
-    Ask(owner, FormatUiString(failure, path.c_str(), ErrorText(result).c_str()), kClearErrorCaption,
+    Ask(owner, FormatUIString(failure, path.c_str(), SystemErrorText(result).c_str()), kClearErrorCaption,
         MB_OK | MB_ICONERROR);
     return false;
   }

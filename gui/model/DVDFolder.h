@@ -52,11 +52,11 @@ class CDVDFolder {
   static bool IsFullPath(const std::wstring& folder);
   // Gigabytes of 10^9 bytes as the space question shows them (single precision).
   static double ToGigabytes(uint64_t bytes);
+  // The system's message for an error, trimmed, ending in ".".
+  static std::wstring SystemErrorText(DWORD error);
 
  private:
   int Ask(HWND owner, const std::wstring& text, int captionId, UINT type);
-  // The system's message for an error, trimmed, ending in ".".
-  static std::wstring ErrorText(DWORD error);
 
   IProjectPrompt* prompt_;
 };

@@ -8,7 +8,7 @@
 #include "MenuStyle.h"
 #include "Nollex.h"
 #include "ProjectProperties.h"
-#include "UIXml.h"
+#include "XmlDom.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ bool CMenuCollection::LoadFromXML(IXMLDOMNode* parent, IMenuPageContentXml& cont
   };
   std::vector<Links> links;
   const wchar_t* refusal = nullptr;
-  for (const UIXmlNode& node : UIXmlNode(com::Ptr<IXMLDOMNode>(parent, true)).Children()) {
+  for (const dom::Node& node : dom::Node(com::Ptr<IXMLDOMNode>(parent, true)).Children()) {
     if (!node.IsElement() || node.Name() != L"MenuInfo") continue;
     int32_t id = Decimal(node.RequiredAttribute(L"mid"));
     std::wstring text;
@@ -249,7 +249,7 @@ bool CMenuCollection::LoadFromXML(IXMLDOMNode* parent, IMenuPageContentXml& cont
       break;
     }
     page->refAsset = -1;
-    for (const UIXmlNode& child : node.Children()) {
+    for (const dom::Node& child : node.Children()) {
       if (!child.IsElement()) continue;
       std::wstring name = child.Name();
       if (name == L"RefAsset")

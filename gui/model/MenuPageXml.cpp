@@ -112,7 +112,7 @@ void CMenuPageXml::SaveBackground(const CMenuBackground& background, IXMLDOMDocu
 void CMenuPageXml::LoadButtonLayout(CMenuButtonList& buttons, IXMLDOMNode* element) {
   buttons.DeleteAll();
   buttons.selected = -1;
-  for (const UIXmlNode& child : ChildElements(UIXmlNode(com::Ptr<IXMLDOMNode>(element, true)))) {
+  for (const dom::Node& child : ChildElements(dom::Node(com::Ptr<IXMLDOMNode>(element, true)))) {
     std::wstring name = child.Name();
     if (name == L"BtnActColor") {
       buttons.activationColor = ReadColor(child.Text());
@@ -131,13 +131,13 @@ void CMenuPageXml::LoadButtonLayout(CMenuButtonList& buttons, IXMLDOMNode* eleme
   }
 }
 
-void CMenuPageXml::LoadButton(CMenuButton& button, const UIXmlNode& element) {
+void CMenuPageXml::LoadButton(CMenuButton& button, const dom::Node& element) {
   ReadButtonFields(button, element);
   RenewThumbnail(button);
 }
 
-void CMenuPageXml::ReadButtonFields(CMenuButton& button, const UIXmlNode& element) {
-  for (const UIXmlNode& child : ChildElements(element)) {
+void CMenuPageXml::ReadButtonFields(CMenuButton& button, const dom::Node& element) {
+  for (const dom::Node& child : ChildElements(element)) {
     std::wstring name = child.Name();
     if (name == L"NavUp") button.up = ReadInteger(child.Text(), kButtonNumber);
     else if (name == L"NavDown") button.down = ReadInteger(child.Text(), kButtonNumber);
@@ -163,8 +163,8 @@ void CMenuPageXml::ReadButtonFields(CMenuButton& button, const UIXmlNode& elemen
     Refuse(L"button " + IntText(button.Id()) + L" has a rectangle whose corners are swapped");
 }
 
-void CMenuPageXml::LoadCaption(CMenuTextItem& caption, const UIXmlNode& element) {
-  for (const UIXmlNode& child : ChildElements(element)) {
+void CMenuPageXml::LoadCaption(CMenuTextItem& caption, const dom::Node& element) {
+  for (const dom::Node& child : ChildElements(element)) {
     std::wstring name = child.Name();
     if (name == L"text") {
       caption.text = child.Text();
@@ -180,9 +180,9 @@ void CMenuPageXml::LoadCaption(CMenuTextItem& caption, const UIXmlNode& element)
   }
 }
 
-void CMenuPageXml::LoadFont(LOGFONTW& font, const UIXmlNode& element) {
+void CMenuPageXml::LoadFont(LOGFONTW& font, const dom::Node& element) {
   font = LOGFONTW();
-  for (const UIXmlNode& child : ChildElements(element)) {
+  for (const dom::Node& child : ChildElements(element)) {
     std::wstring name = child.Name();
     if (name == L"FaceName") {
       std::wstring face = child.Text();
@@ -203,7 +203,7 @@ void CMenuPageXml::LoadFont(LOGFONTW& font, const UIXmlNode& element) {
 }
 
 void CMenuPageXml::LoadBackground(CMenuBackground& background, IXMLDOMNode* element) {
-  for (const UIXmlNode& child : ChildElements(UIXmlNode(com::Ptr<IXMLDOMNode>(element, true)))) {
+  for (const dom::Node& child : ChildElements(dom::Node(com::Ptr<IXMLDOMNode>(element, true)))) {
     std::wstring name = child.Name();
     if (name == L"BkAssetId") background.assetId = ReadInteger(child.Text(), kAssetRef);
     else if (name == L"BkFillClr") background.fillColor = ReadColor(child.Text());

@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "MenuCollection.h"
-#include "UIXml.h"
+#include "XmlDom.h"
 
 class CMenuButton;
 class CMenuTextItem;
@@ -26,13 +26,13 @@ class CMenuPageXml : public IMenuPageContentXml {
   static void SaveCaption(const CMenuTextItem& caption, IXMLDOMDocument* doc, IXMLDOMElement* element);
   static void SaveFont(const LOGFONTW& font, IXMLDOMDocument* doc, IXMLDOMElement* element);
   // The button's fields, then its thumbnail renewed.
-  static void LoadButton(CMenuButton& button, const UIXmlNode& element);
+  static void LoadButton(CMenuButton& button, const dom::Node& element);
   // The fields alone: what the project file check runs on a scratch button.
-  static void ReadButtonFields(CMenuButton& button, const UIXmlNode& element);
-  static void LoadCaption(CMenuTextItem& caption, const UIXmlNode& element);
+  static void ReadButtonFields(CMenuButton& button, const dom::Node& element);
+  static void LoadCaption(CMenuTextItem& caption, const dom::Node& element);
   // The whole description is cleared first: an element without children gives an
   // all-zero font.
-  static void LoadFont(LOGFONTW& font, const UIXmlNode& element);
+  static void LoadFont(LOGFONTW& font, const dom::Node& element);
   // The picture of the video at the button's thumbnail position, or the video's own
   // thumbnail; none when the button names no video of the project.
   static void RenewThumbnail(CMenuButton& button);

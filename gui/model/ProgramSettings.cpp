@@ -1,6 +1,6 @@
 #include "ProgramSettings.h"
 
-#include "UIXml.h"
+#include "XmlDom.h"
 #include "XmlFile.h"
 
 bool CProgramSettings::LoadConfigFile(const wchar_t* path) {
@@ -27,7 +27,7 @@ bool CProgramSettings::ParseConfig(IXMLDOMDocument* doc) {
     com::Ptr<IXMLDOMNode> first;
     if (list) com::Check(list->get_item(0, first.Put()));
     if (!first) throw com::Error(E_POINTER, std::wstring());
-    for (const UIXmlNode& child : UIXmlNode(first).Children()) {
+    for (const dom::Node& child : dom::Node(first).Children()) {
       if (!child.IsElement()) continue;
       std::wstring name = child.Name();
       for (const Flag& flag : kFlags) {

@@ -23,7 +23,7 @@ const wchar_t* TvTypeWord(int32_t code) {
   return code == kTvType16x9 ? L"16:9" : code == kTvType4x3 ? L"4:3" : L"";
 }
 
-com::Ptr<IXMLDOMElement> AsElement(const UIXmlNode& node) {
+com::Ptr<IXMLDOMElement> AsElement(const dom::Node& node) {
   com::Ptr<IXMLDOMElement> element;
   com::Check(element.QueryFrom(node.Get(), IID_IXMLDOMElement));
   return element;
@@ -58,8 +58,8 @@ void CProjectFile::SaveStyle(const CMenuStyle& style, IXMLDOMDocument* doc, IXML
   AppendText(doc, element, L"ImageId", IntText(style.pictureAssetId));
 }
 
-void CProjectFile::ReadStyle(CMenuStyle& style, const UIXmlNode& element) {
-  for (const UIXmlNode& child : ChildElements(element)) {
+void CProjectFile::ReadStyle(CMenuStyle& style, const dom::Node& element) {
+  for (const dom::Node& child : ChildElements(element)) {
     std::wstring name = child.Name();
     if (name == L"BackType") style.backgroundType = ReadInteger(child.Text(), kBackgroundType);
     else if (name == L"BtnClrSel") style.selectionColor = ReadColor(child.Text());
@@ -128,7 +128,7 @@ bool CProjectFile::LoadProjectFromXML(CProjectProperties& project, IXMLDOMDocume
       LogMsgW(L"CProjectProperties::LoadProjectFromXML - no 'DvdPrjInfo' tag found in XML.\n");
       throw com::Error(E_FAIL, std::wstring());
     }
-    ReadRoot(project, UIXmlNode(root));
+    ReadRoot(project, dom::Node(root));
   } catch (const com::Error& e) {
     LogMsgW(L"CProjectProperties::LoadProjectFromXML - exception 0x%08X, '%s'!", unsigned(e.Code()),
             e.Text().c_str());
@@ -137,9 +137,9 @@ bool CProjectFile::LoadProjectFromXML(CProjectProperties& project, IXMLDOMDocume
   return true;
 }
 
-void CProjectFile::ReadRoot(CProjectProperties& project, const UIXmlNode& root) {
-  UIXmlNode menu;
-  for (const UIXmlNode& child : ChildElements(root)) {
+void CProjectFile::ReadRoot(CProjectProperties& project, const dom::Node& root) {
+  dom::Node menu;
+  for (const dom::Node& child : ChildElements(root)) {
     std::wstring name = child.Name();
     if (name == L"DestFolder") {
       std::wstring folder;

@@ -28,7 +28,7 @@ class CProjectFile : public IProjectFileFormat {
 
   // "TemplateInfo": BackType, BtnClrSel, BtnClrAct, ClrFill, ImageId.
   static void SaveStyle(const CMenuStyle& style, IXMLDOMDocument* doc, IXMLDOMElement* element);
-  static void ReadStyle(CMenuStyle& style, const UIXmlNode& element);
+  static void ReadStyle(CMenuStyle& style, const dom::Node& element);
   // The ids of an "AssetsOrder" text, "," between them; a "," at the end gives an id 0.
   static void ReadAssetsOrder(const std::wstring& text, std::vector<int32_t>& ids);
   // An output folder read from a file: a full path gets its trailing backslash; anything
@@ -36,7 +36,7 @@ class CProjectFile : public IProjectFileFormat {
   static bool NormaliseOutputFolder(const std::wstring& text, std::wstring& folder);
 
  private:
-  void ReadRoot(CProjectProperties& project, const UIXmlNode& root);
+  void ReadRoot(CProjectProperties& project, const dom::Node& root);
 
   CMenuPageXml pageXml_;
 };

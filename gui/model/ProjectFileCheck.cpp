@@ -22,14 +22,14 @@ struct PageLinks {
   int32_t parent, left, right;
 };
 
-int32_t OptionalId(const UIXmlNode& node, const wchar_t* name, const IntRange& range) {
+int32_t OptionalId(const dom::Node& node, const wchar_t* name, const IntRange& range) {
   std::wstring text;
   return node.Attribute(name, text) ? ReadInteger(text, range) : -1;
 }
 
-void CheckAssets(const UIXmlNode& assets, std::map<int32_t, std::wstring>& types) {
+void CheckAssets(const dom::Node& assets, std::map<int32_t, std::wstring>& types) {
   types.clear();
-  for (const UIXmlNode& info : ChildElements(assets)) {
+  for (const dom::Node& info : ChildElements(assets)) {
     if (info.Name() != L"AssetInfo") continue;
     int32_t id = ReadInteger(info.RequiredAttribute(L"aid"), kAssetId);
     std::wstring type = info.RequiredAttribute(L"type");
@@ -37,9 +37,9 @@ void CheckAssets(const UIXmlNode& assets, std::map<int32_t, std::wstring>& types
   }
 }
 
-void CheckButtons(const UIXmlNode& layout, std::set<int32_t>& buttonIds) {
+void CheckButtons(const dom::Node& layout, std::set<int32_t>& buttonIds) {
   std::set<int32_t> numbers;
-  for (const UIXmlNode& element : ChildElements(layout)) {
+  for (const dom::Node& element : ChildElements(layout)) {
     if (element.Name() != L"button") continue;
     int32_t id = ReadInteger(element.RequiredAttribute(L"bid"), kButtonId);
     int32_t number = ReadInteger(element.RequiredAttribute(L"bpos"), kButtonNumber);
@@ -51,11 +51,11 @@ void CheckButtons(const UIXmlNode& layout, std::set<int32_t>& buttonIds) {
   }
 }
 
-void CheckMenu(const UIXmlNode& menu, const std::map<int32_t, std::wstring>& assetTypes) {
+void CheckMenu(const dom::Node& menu, const std::map<int32_t, std::wstring>& assetTypes) {
   std::vector<PageLinks> pages;
   std::map<int32_t, size_t> byId;
   std::set<int32_t> buttonIds;
-  for (const UIXmlNode& info : ChildElements(menu)) {
+  for (const dom::Node& info : ChildElements(menu)) {
     if (info.Name() != L"MenuInfo") continue;
     PageLinks page;
     page.id = ReadInteger(info.RequiredAttribute(L"mid"), kPageId);
@@ -74,7 +74,7 @@ void CheckMenu(const UIXmlNode& menu, const std::map<int32_t, std::wstring>& ass
                L", which is no top-level page");
       if (page.left != -1 || page.right != -1) Refuse(L"child page " + IntText(page.id) + L" has neighbours");
     }
-    for (const UIXmlNode& child : ChildElements(info)) {
+    for (const dom::Node& child : ChildElements(info)) {
       std::wstring name = child.Name();
       if (name == L"RefAsset") {
         int32_t asset = ReadInteger(child.Text(), kAssetRef);
@@ -120,10 +120,10 @@ void CheckMenu(const UIXmlNode& menu, const std::map<int32_t, std::wstring>& ass
   if (chain.size() != topPages) Refuse(L"a top-level page lies outside the chain of the first page");
 }
 
-void CheckRoot(const UIXmlNode& root) {
+void CheckRoot(const dom::Node& root) {
   std::set<int32_t> order;
-  UIXmlNode assets, menu;
-  for (const UIXmlNode& child : ChildElements(root)) {
+  dom::Node assets, menu;
+  for (const dom::Node& child : ChildElements(root)) {
     std::wstring name = child.Name();
     if (name == L"NeedBurn") {
       ReadInteger(child.Text(), kAnyInt32);
@@ -163,7 +163,7 @@ std::wstring CProjectFileCheck::Check(IXMLDOMDocument* doc) {
     com::Ptr<IXMLDOMNode> root;
     com::Check(roots->get_item(0, root.Put()));
     if (!root) return L"there is no 'DvdPrjInfo' element";
-    CheckRoot(UIXmlNode(root));
+    CheckRoot(dom::Node(root));
   } catch (const com::Error& e) {
     if (e.Code() == E_POINTER && e.Text().empty()) return L"a required attribute is missing";
     if (!e.Text().empty()) return e.Text();

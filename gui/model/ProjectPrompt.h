@@ -22,6 +22,11 @@ struct OpenFileRequest {
   bool resizable = false;  // the user may size the dialog
 };
 
+struct FolderRequest {
+  std::wstring title;          // shown above the folder tree
+  std::wstring initialFolder;  // selected when the browser opens
+};
+
 class IProjectPrompt {
  public:
   virtual ~IProjectPrompt() = default;
@@ -36,6 +41,15 @@ class IProjectPrompt {
     (void)owner;
     (void)request;
     paths.clear();
+    return false;
+  }
+  // The folder browser; true with the chosen folder's path, false when the user
+  // cancelled or chose something that has no path. A prompt without a browser answers
+  // as if the user had cancelled.
+  virtual bool AskFolder(HWND owner, const FolderRequest& request, std::wstring& folder) {
+    (void)owner;
+    (void)request;
+    folder.clear();
     return false;
   }
   // The font dialog (screen fonts, with effects) starting from font; true with the

@@ -137,9 +137,9 @@ bool ReadTime(const std::wstring& text, MediaPosition& position) {
   return true;
 }
 
-std::vector<UIXmlNode> ChildElements(const UIXmlNode& node) {
-  std::vector<UIXmlNode> out;
-  for (UIXmlNode& child : node.Children())
+std::vector<dom::Node> ChildElements(const dom::Node& node) {
+  std::vector<dom::Node> out;
+  for (dom::Node& child : node.Children())
     if (child.IsElement()) out.push_back(std::move(child));
   return out;
 }

@@ -14,7 +14,7 @@
 #include "DVDXml.h"
 #include "MediaPosition.h"
 #include "MsXmlGuids.h"
-#include "UIXml.h"
+#include "XmlDom.h"
 
 namespace projxml {
 
@@ -71,7 +71,7 @@ std::wstring HmsMsText(const MediaPosition& position);
 com::Ptr<IXMLDOMElement> AppendElement(IXMLDOMDocument* doc, IXMLDOMNode* parent, const wchar_t* name);
 com::Ptr<IXMLDOMElement> AppendText(IXMLDOMDocument* doc, IXMLDOMNode* parent, const wchar_t* name,
                                     const std::wstring& text);
-using dvdxml::SetAttribute;  // one attribute writer for both XML files of the model
+using dom::SetAttribute;  // one attribute writer for both XML files of the model
 
 // ---- reading ----
 // Optional blanks, a sign and the digits that follow (none: 0), then the range.
@@ -88,6 +88,6 @@ bool ReadTrueFalse(const std::wstring& text);
 bool ReadTime(const std::wstring& text, MediaPosition& position);
 
 // Child elements only, in document order.
-std::vector<UIXmlNode> ChildElements(const UIXmlNode& node);
+std::vector<dom::Node> ChildElements(const dom::Node& node);
 
 }  // namespace projxml

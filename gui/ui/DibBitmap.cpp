@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteCursor.h"
 #include "DibInfo.h"
 #include "GdiOwners.h"
 #include "SaveFileDialog.h"
@@ -18,26 +19,6 @@ constexpr uint32_t kV5HeaderSize = 124;
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint16_t kBmpMagic = 0x4D42;  // "BM"
 constexpr size_t kMaskBytes = 12;       // three u32 colour masks
-
-// Little-endian fields of a block whose length may be unknown (SIZE_MAX); every read is
-// checked against the length.
-class ByteCursor {
- public:
-  ByteCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Has(size_t offset, size_t count) const { return offset <= size_ && count <= size_ - offset; }
-  bool U16(size_t offset, uint16_t& v) const { return Read(offset, &v, 2); }
-  bool U32(size_t offset, uint32_t& v) const { return Read(offset, &v, 4); }
-  bool I32(size_t offset, int32_t& v) const { return Read(offset, &v, 4); }
-
- private:
-  bool Read(size_t offset, void* out, size_t n) const {
-    if (!Has(offset, n)) return false;
-    std::memcpy(out, data_ + offset, n);
-    return true;
-  }
-  const uint8_t* data_;
-  size_t size_;
-};
 
 // Everything a header says, checked for consistency; offsets count from the header's start.
 struct Layout {
@@ -110,32 +91,31 @@ bool FormatOf(int bits, uint32_t compression, const uint32_t masks[3], int32_t& 
 
 // Reads and checks a header of `available` bytes (SIZE_MAX when unknown).
 bool ReadLayout(const uint8_t* header, size_t available, Layout& l) {
-  ByteCursor c(header, available);
-  if (!header || !c.U32(0, l.headerSize)) return false;
-  if (!c.Has(0, l.headerSize)) return false;
-  uint16_t planes = 0, bits = 0;
+  if (!header) return false;
+  ByteReader c(header, available);
+  l.headerSize = c.LE32();
+  if (!c.ok() || l.headerSize > available) return false;
+  uint32_t planes = 0, bits = 0;
   if (l.headerSize == kCoreHeaderSize) {
-    uint16_t w = 0, h = 0;
-    c.U16(4, w);
-    c.U16(6, h);
-    c.U16(8, planes);
-    c.U16(10, bits);
-    l.width = w;
-    l.height = h;
+    l.width = int32_t(c.LE16());
+    l.height = int32_t(c.LE16());
+    planes = c.LE16();
+    bits = c.LE16();
     l.compression = BI_RGB;
     l.imageSize = 0;
     l.paletteEntry = 3;
     if (bits <= 8) l.colorsUsed = l.colorsImportant = bits ? 1u << bits : 0;
     l.paletteOffset = kCoreHeaderSize;
   } else if (l.headerSize == kInfoHeaderSize || l.headerSize == kV4HeaderSize || l.headerSize == kV5HeaderSize) {
-    c.I32(4, l.width);
-    c.I32(8, l.height);
-    c.U16(12, planes);
-    c.U16(14, bits);
-    c.U32(16, l.compression);
-    c.U32(20, l.imageSize);
-    c.U32(32, l.colorsUsed);
-    c.U32(36, l.colorsImportant);
+    l.width = int32_t(c.LE32());
+    l.height = int32_t(c.LE32());
+    planes = c.LE16();
+    bits = c.LE16();
+    l.compression = c.LE32();
+    l.imageSize = c.LE32();
+    c.Skip(8);  // pixels per metre across and down
+    l.colorsUsed = c.LE32();
+    l.colorsImportant = c.LE32();
     if (bits >= 1 && bits <= 8 && l.colorsUsed == 0) l.colorsUsed = 1u << bits;
     if (l.colorsImportant == 0 || l.colorsImportant > l.colorsUsed) l.colorsImportant = l.colorsUsed;
     l.paletteOffset = l.headerSize;
@@ -143,9 +123,9 @@ bool ReadLayout(const uint8_t* header, size_t available, Layout& l) {
       // A 40-byte header keeps its masks behind it; the longer ones carry them inside.
       l.maskOffset = kInfoHeaderSize;
       if (l.headerSize == kInfoHeaderSize) l.paletteOffset += kMaskBytes;
-      if (!c.U32(l.maskOffset, l.masks[0]) || !c.U32(l.maskOffset + 4, l.masks[1]) ||
-          !c.U32(l.maskOffset + 8, l.masks[2]))
-        return false;
+      c.Seek(l.maskOffset);
+      for (uint32_t& mask : l.masks) mask = c.LE32();
+      if (!c.ok()) return false;
     }
   } else {
     return false;
@@ -175,8 +155,7 @@ bool ReadLayout(const uint8_t* header, size_t available, Layout& l) {
   if (l.imageSize > INT32_MAX) return false;
 
   l.pixelOffset = l.paletteOffset + size_t(l.colorsUsed) * l.paletteEntry;
-  if (!c.Has(0, l.pixelOffset)) return false;
-  return true;
+  return c.Seek(l.pixelOffset).ok();  // the palette lies within the block
 }
 
 void FreeBlock(void* block, bool owned) {
@@ -236,10 +215,12 @@ bool WriteDib(const CDibBitmap& dib, const wchar_t* path, bool overwrite) {
   std::vector<uint8_t> header = NormalisedHeader(dib);
   uint64_t fileSize = kFileHeaderSize + header.size() + uint64_t(dib.ImageSize());
   if (fileSize > UINT32_MAX) return false;
-  uint8_t fileHeader[kFileHeaderSize] = {'B', 'M'};
-  uint32_t size32 = uint32_t(fileSize), offset = uint32_t(kFileHeaderSize + header.size());
-  std::memcpy(fileHeader + 2, &size32, 4);
-  std::memcpy(fileHeader + 10, &offset, 4);
+  uint8_t fileHeader[kFileHeaderSize];
+  ByteWriter(fileHeader, sizeof(fileHeader))
+      .LE16(kBmpMagic)
+      .LE32(uint32_t(fileSize))
+      .LE32(0)  // reserved
+      .LE32(uint32_t(kFileHeaderSize + header.size()));
 
   ui::FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, overwrite ? CREATE_ALWAYS : CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -348,11 +329,11 @@ bool CDibBitmap::LoadFromFile(const wchar_t* path) {
   uint8_t fh[kFileHeaderSize];
   DWORD got = 0;
   if (!ReadFile(file.Get(), fh, sizeof(fh), &got, nullptr) || got != sizeof(fh)) return false;
-  uint16_t magic = 0;
-  uint32_t size = 0, pixelOffset = 0;
-  std::memcpy(&magic, fh, 2);
-  std::memcpy(&size, fh + 2, 4);
-  std::memcpy(&pixelOffset, fh + 10, 4);
+  ByteReader fields(fh, sizeof(fh));
+  uint32_t magic = fields.LE16();
+  uint32_t size = fields.LE32();
+  fields.Skip(4);  // reserved
+  uint32_t pixelOffset = fields.LE32();
   if (magic != kBmpMagic || size > uint64_t(fileSize.QuadPart) || size < kFileHeaderSize + kCoreHeaderSize)
     return false;
 

@@ -1,29 +1,29 @@
 #include "SkinInfo.h"
 
-#include "UIXml.h"
+#include "XmlDom.h"
 
-bool ReadColorAttribute(const UIXmlNode& element, const wchar_t* name, COLORREF& color) {
+bool ReadColorAttribute(const dom::Node& element, const wchar_t* name, COLORREF& color) {
   std::wstring text;
   if (!element.Attribute(name, text)) return false;
   color = ParseSkinColor(text);
   return true;
 }
 
-bool ReadColorAttribute(const UIXmlNode& element, const wchar_t* name, OptionalColor& color) {
+bool ReadColorAttribute(const dom::Node& element, const wchar_t* name, OptionalColor& color) {
   std::wstring text;
   if (!element.Attribute(name, text)) return false;
   color.Set(ParseSkinColor(text));
   return true;
 }
 
-bool ReadDecimalAttribute(const UIXmlNode& element, const wchar_t* name, int32_t& value) {
+bool ReadDecimalAttribute(const dom::Node& element, const wchar_t* name, int32_t& value) {
   std::wstring text;
   if (!element.Attribute(name, text)) return false;
   value = ParseSkinDecimal(text);
   return true;
 }
 
-void LinerFormInfo::ReadFromXMLNode(const UIXmlNode& element) {
+void LinerFormInfo::ReadFromXMLNode(const dom::Node& element) {
   separator = -1;
   ReadDecimalAttribute(element, L"separator", separator);
   ReadColorAttribute(element, L"tColor", tColor);
@@ -34,7 +34,7 @@ void LinerFormInfo::SetSkinPath(const std::wstring& folder) {
   if (!imageFile.empty()) imageFile = folder + imageFile;
 }
 
-void RectFormInfo::ReadFromXMLNode(const UIXmlNode& element) {
+void RectFormInfo::ReadFromXMLNode(const dom::Node& element) {
   ReadColorAttribute(element, L"tColor", tColor);
   ReadColorAttribute(element, L"bkColor", bkColor);
   ReadDecimalAttribute(element, L"centerX", centerX);
@@ -44,7 +44,7 @@ void RectFormInfo::ReadFromXMLNode(const UIXmlNode& element) {
 
 void RectFormInfo::SetSkinPath(const std::wstring& folder) { imageFile = folder + imageFile; }
 
-void BrushSkinInfo::ReadFromXMLNode(const UIXmlNode& element) {
+void BrushSkinInfo::ReadFromXMLNode(const dom::Node& element) {
   ReadColorAttribute(element, L"tColor", tColor);
   ReadColorAttribute(element, L"bkColor", bkColor);
   imageFile = element.Text();
@@ -54,8 +54,8 @@ void BrushSkinInfo::SetSkinPath(const std::wstring& folder) {
   if (!imageFile.empty()) imageFile = folder + imageFile;
 }
 
-void ScrollbarInfo::ReadFromXMLNode(const UIXmlNode& element) {
-  for (const UIXmlNode& child : element.Children()) {
+void ScrollbarInfo::ReadFromXMLNode(const dom::Node& element) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"channelpos") {
       ReadDecimalAttribute(child, L"x", channelX);
@@ -76,8 +76,8 @@ void ScrollbarInfo::SetSkinPath(const std::wstring& folder) {
   thumbImage = folder + thumbImage;
 }
 
-void ColorsInfo::ReadFromXMLNode(const UIXmlNode& colors) {
-  for (const UIXmlNode& child : colors.Children()) {
+void ColorsInfo::ReadFromXMLNode(const dom::Node& colors) {
+  for (const dom::Node& child : colors.Children()) {
     std::wstring name = child.Name();
     if (name == L"bk") {
       ReadColorAttribute(child, L"Color", background);

@@ -11,11 +11,13 @@
 
 #include "SkinValues.h"
 
-class UIXmlNode;
+namespace dom {
+class Node;
+}  // namespace dom
 
 struct LinerFormInfo {
   virtual ~LinerFormInfo() = default;
-  void ReadFromXMLNode(const UIXmlNode& element);
+  void ReadFromXMLNode(const dom::Node& element);
   // Puts the folder in front of a non-empty image name.
   virtual void SetSkinPath(const std::wstring& folder);
 
@@ -26,7 +28,7 @@ struct LinerFormInfo {
 
 struct RectFormInfo {
   virtual ~RectFormInfo() = default;
-  void ReadFromXMLNode(const UIXmlNode& element);
+  void ReadFromXMLNode(const dom::Node& element);
   // Puts the folder in front of the image name, also an empty one.
   virtual void SetSkinPath(const std::wstring& folder);
 
@@ -39,7 +41,7 @@ struct RectFormInfo {
 
 struct BrushSkinInfo {
   virtual ~BrushSkinInfo() = default;
-  void ReadFromXMLNode(const UIXmlNode& element);
+  void ReadFromXMLNode(const dom::Node& element);
   // Puts the folder in front of a non-empty image name.
   virtual void SetSkinPath(const std::wstring& folder);
 
@@ -50,7 +52,7 @@ struct BrushSkinInfo {
 
 struct ScrollbarInfo {
   virtual ~ScrollbarInfo() = default;
-  void ReadFromXMLNode(const UIXmlNode& element);
+  void ReadFromXMLNode(const dom::Node& element);
   // Puts the folder in front of all three image names, also empty ones.
   virtual void SetSkinPath(const std::wstring& folder);
 
@@ -62,7 +64,7 @@ struct ScrollbarInfo {
 };
 
 struct ColorsInfo {
-  void ReadFromXMLNode(const UIXmlNode& colors);
+  void ReadFromXMLNode(const dom::Node& colors);
 
   OptionalColor text;
   OptionalColor textBack;
@@ -75,6 +77,6 @@ struct ColorsInfo {
 };
 
 // Helpers of the record readers: an attribute that is present sets a value.
-bool ReadColorAttribute(const UIXmlNode& element, const wchar_t* name, COLORREF& color);
-bool ReadColorAttribute(const UIXmlNode& element, const wchar_t* name, OptionalColor& color);
-bool ReadDecimalAttribute(const UIXmlNode& element, const wchar_t* name, int32_t& value);
+bool ReadColorAttribute(const dom::Node& element, const wchar_t* name, COLORREF& color);
+bool ReadColorAttribute(const dom::Node& element, const wchar_t* name, OptionalColor& color);
+bool ReadDecimalAttribute(const dom::Node& element, const wchar_t* name, int32_t& value);

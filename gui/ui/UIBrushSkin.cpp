@@ -36,25 +36,3 @@ void UIBrushSkin::Paint(HDC dc, const RECT& paintRect) {
   ui::GdiObject<HBRUSH> brush(backColor_ == 0xFFFFFFFF ? nullptr : CreateSolidBrush(backColor_));
   FillRect(dc, &paintRect, brush ? brush.Get() : GetSysColorBrush(COLOR_WINDOW));
 }
-
-bool UIBrushSkin::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM lParam, LRESULT& result, DWORD mapId) {
-  if (mapId != 0 || !loaded_) return false;
-  switch (msg) {
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(dc, ps.rcPaint);
-      EndPaint(hwnd, &ps);
-      result = 0;
-      return true;
-    }
-    case WM_WINDOWPOSCHANGING:
-      OnWindowPosChanging(lParam);
-      return false;
-    default:
-      return false;
-  }
-}

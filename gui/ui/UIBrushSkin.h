@@ -16,15 +16,14 @@ class UIBrushSkin : public UISkinBase {
   bool SetSkin(HWND window, const BrushSkinInfo& info);
   // For a form of type brush: SetSkin with the record's brush info; false for other types.
   bool ApplyFormSkin(HWND window, const UIResForm& record);
-  bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId = 0);
   void Paint(HDC dc, const RECT& paintRect);
 
-  bool Loaded() const { return loaded_; }
   const CDibBitmap* Bitmap() const { return bitmap_.get(); }
   COLORREF BackColor() const { return backColor_; }
 
  private:
+  void PaintContent(HDC dc, const RECT& paintRect) override { Paint(dc, paintRect); }
+
   COLORREF backColor_ = 0xFFFFFFFF;
   std::unique_ptr<CDibBitmap> bitmap_;
-  bool loaded_ = false;
 };

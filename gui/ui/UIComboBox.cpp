@@ -258,6 +258,8 @@ LRESULT UIComboBox::OnComboMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool&
     case CB_SETCURSEL: to = LB_SETCURSEL; break;
     case CB_GETITEMDATA: to = LB_GETITEMDATA; break;
     case CB_SETITEMDATA: to = LB_SETITEMDATA; break;
+    case CB_GETLBTEXT: to = LB_GETTEXT; break;
+    case CB_GETLBTEXTLEN: to = LB_GETTEXTLEN; break;
     default:
       handled = false;
       return 0;

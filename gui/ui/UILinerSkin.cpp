@@ -142,33 +142,14 @@ void UILinerSkin::Paint(HDC dc) {
   }
 }
 
-bool UILinerSkin::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM lParam, LRESULT& result, DWORD mapId) {
-  if (mapId != 0 || !loaded_) return false;
-  switch (msg) {
-    case WM_UISKIN_GETREGION:
-      if (lParam) *reinterpret_cast<HRGN*>(lParam) = kept_;
-      result = 1;
-      return true;
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_SIZE:
-      UpdateRegion();
-      InvalidateRect(hwnd, nullptr, TRUE);
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      PaintContent(dc);
-      EndPaint(hwnd, &ps);
-      result = 0;
-      return true;
-    }
-    case WM_WINDOWPOSCHANGING:
-      OnWindowPosChanging(lParam);
-      return false;
-    default:
-      return false;
-  }
+bool UILinerSkin::ProcessOwnMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+  if (msg != WM_UISKIN_GETREGION) return false;
+  if (lParam) *reinterpret_cast<HRGN*>(lParam) = kept_;
+  result = 1;
+  return true;
+}
+
+bool UILinerSkin::OnSize() {
+  UpdateRegion();
+  return true;
 }

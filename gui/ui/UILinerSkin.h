@@ -21,7 +21,6 @@ class UILinerSkin : public UISkinBase {
   bool SetSkin(HWND window, const std::wstring& path, COLORREF transparent, int separator);
   // For a form of type linerX: SetSkin with the record's liner info; false for other types.
   bool ApplyFormSkin(HWND window, const UIResForm& record);
-  bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId = 0);
 
   void CalcSizeLimits();
   // The window region in window coordinates; none when the start piece is opaque.
@@ -29,7 +28,6 @@ class UILinerSkin : public UISkinBase {
   void UpdateRegion();
   void Paint(HDC dc);
 
-  bool Loaded() const { return loaded_; }
   bool Shaped() const { return shaped_; }
   bool HasMiddle() const { return middle_.Bitmap() != nullptr; }
   int SkinWidth() const { return skinWidth_; }
@@ -40,17 +38,19 @@ class UILinerSkin : public UISkinBase {
   // What becomes of a rebuilt region. A form keeps a copy and sets it as its window
   // region; a scroll bar only keeps it for the region query.
   virtual void HandOnRegion(HRGN region);
-  // WM_PAINT between BeginPaint and EndPaint; a scroll bar draws itself instead.
-  virtual void PaintContent(HDC dc) { Paint(dc); }
+  // A scroll bar draws itself instead.
+  void PaintContent(HDC dc, const RECT&) override { Paint(dc); }
 
   HRGN kept_ = nullptr;
 
  private:
+  // The region query.
+  bool ProcessOwnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool OnSize() override;
   HRGN BuildFrameRegion(POINT& offset) const;
   void AddPieceRegions(HRGN region, int clientWidth);
 
   bool regionBuilt_ = false;
-  bool loaded_ = false;
   bool shaped_ = false;
   UISkinItem start_;
   UISkinItem middle_;

@@ -119,29 +119,7 @@ void UIRectSkin::Paint(HDC dc) {
   }
 }
 
-bool UIRectSkin::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM lParam, LRESULT& result, DWORD mapId) {
-  if (mapId != 0 || !loaded_) return false;
-  switch (msg) {
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_SIZE:
-      UpdateRegion();
-      InvalidateRect(hwnd, nullptr, TRUE);
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(dc);
-      EndPaint(hwnd, &ps);
-      result = 0;
-      return true;
-    }
-    case WM_WINDOWPOSCHANGING:
-      OnWindowPosChanging(lParam);
-      return false;
-    default:
-      return false;
-  }
+bool UIRectSkin::OnSize() {
+  UpdateRegion();
+  return true;
 }

@@ -20,14 +20,12 @@ class UIRectSkin : public UISkinBase {
   bool SetSkin(HWND window, const RectFormInfo& info);
   // For a form of type rect: SetSkin with the record's rect info; false for other types.
   bool ApplyFormSkin(HWND window, const UIResForm& record);
-  bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId = 0);
 
   // The window region in client coordinates.
   HRGN BuildRegion();
   void UpdateRegion();
   void Paint(HDC dc);
 
-  bool Loaded() const { return loaded_; }
   bool Shaped() const { return shaped_; }
   const UISkinItem& PieceAt(Piece p) const { return pieces_[p]; }
 
@@ -37,8 +35,9 @@ class UIRectSkin : public UISkinBase {
     int fw, fh;
   };
   Layout Place() const;
+  bool OnSize() override;
+  void PaintContent(HDC dc, const RECT&) override { Paint(dc); }
 
   UISkinItem pieces_[kPieces];
-  bool loaded_ = false;
   bool shaped_ = false;
 };

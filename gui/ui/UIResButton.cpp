@@ -1,9 +1,9 @@
 #include "UIResButton.h"
 
 #include "Nollex.h"
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResButton::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+void UIResButton::ReadFromXMLNode(const dom::Node& element, const UIResManager& res) {
   ReadCommonAttributes(element);
   std::wstring type = element.RequiredAttribute(L"type");
   const wchar_t* const kKinds[] = {L"hover", L"sticky", L"radio", L"check", L"group"};
@@ -18,7 +18,7 @@ void UIResButton::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& 
   ReadColorAttribute(element, L"clrDisabled", disabledTextColor);
   RequireChildren(element, L"UIResButton::ReadFromXMLNode");
   bool skinSeen = false;
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"position") {
       ReadPosition(child);

@@ -10,7 +10,7 @@ class UIResButton : public UIResRecord {
 
   int GetType() const override { return kResButton; }
   void SetSkinPath(const std::wstring& folder) override { skinImage = folder + skinImage; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   HFONT font = nullptr;  // from the font table, not owned
   int32_t kind = kKindNone;

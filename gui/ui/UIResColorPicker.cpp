@@ -1,9 +1,9 @@
 #include "UIResColorPicker.h"
 
 #include "Nollex.h"
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResColorPicker::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
+void UIResColorPicker::ReadFromXMLNode(const dom::Node& element, const UIResManager&) {
   ReadCommonAttributes(element);
   if (!element.HasChildren()) {
     // Kept as a control all the same, with an empty rectangle and no box colour.
@@ -11,6 +11,6 @@ void UIResColorPicker::ReadFromXMLNode(const UIXmlNode& element, const UIResMana
     return;
   }
   ReadColorAttribute(element, L"clrBox", boxColor);
-  for (const UIXmlNode& child : element.Children())
+  for (const dom::Node& child : element.Children())
     if (child.Name() == L"position") ReadPosition(child);
 }

@@ -6,7 +6,7 @@
 class UIResColorPicker : public UIResRecord {
  public:
   int GetType() const override { return kResColorPicker; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   COLORREF boxColor = kNoColor;
 };

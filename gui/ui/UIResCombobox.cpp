@@ -1,8 +1,8 @@
 #include "UIResCombobox.h"
 
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResCombobox::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+void UIResCombobox::ReadFromXMLNode(const dom::Node& element, const UIResManager& res) {
   ReadCommonAttributes(element);
   ReadColorAttribute(element, L"clrText", textColor);
   ReadColorAttribute(element, L"clrTextBack", textBackColor);
@@ -13,7 +13,7 @@ void UIResCombobox::ReadFromXMLNode(const UIXmlNode& element, const UIResManager
   ReadColorAttribute(element, L"clrDisableText", disabledTextColor);
   ReadColorAttribute(element, L"clrDisableTextBack", disabledTextBackColor);
   RequireChildren(element, L"UIResCombobox::ReadFromXMLNode");
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"position")
       ReadPosition(child);

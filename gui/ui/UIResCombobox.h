@@ -7,7 +7,7 @@ class UIResCombobox : public UIResRecord {
  public:
   int GetType() const override { return kResCombobox; }
   void SetSkinPath(const std::wstring& folder) override { skinImage = folder + skinImage; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   HFONT font = nullptr;  // from the font table, not owned
   COLORREF boxColor = 0x00FFFFFF;

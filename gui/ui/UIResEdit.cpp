@@ -1,8 +1,8 @@
 #include "UIResEdit.h"
 
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResEdit::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+void UIResEdit::ReadFromXMLNode(const dom::Node& element, const UIResManager& res) {
   ReadCommonAttributes(element);
   ReadColorAttribute(element, L"clrText", textColor);
   ReadColorAttribute(element, L"clrTextBack", textBackColor);
@@ -10,7 +10,7 @@ void UIResEdit::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& re
   ReadColorAttribute(element, L"clrDisableTextBack", disabledTextBackColor);
   ReadColorAttribute(element, L"clrBox", boxColor);
   RequireChildren(element, L"UIResEdit::ReadFromXMLNode");
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"position")
       ReadPosition(child);

@@ -6,7 +6,7 @@
 class UIResEdit : public UIResRecord {
  public:
   int GetType() const override { return kResEdit; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   HFONT font = nullptr;  // from the font table, not owned
   COLORREF boxColor = kNoColor;

@@ -1,7 +1,6 @@
 #include "UIResForm.h"
 
 #include "Nollex.h"
-#include "UIXml.h"
 #include "UIResButton.h"
 #include "UIResColorPicker.h"
 #include "UIResCombobox.h"
@@ -15,6 +14,7 @@
 #include "UIResScrollbar.h"
 #include "UIResSlider.h"
 #include "UIResStatic.h"
+#include "XmlDom.h"
 
 std::unique_ptr<UIResRecord> MakeControlRecord(const std::wstring& name) {
   if (name == L"button") return std::make_unique<UIResButton>();
@@ -33,13 +33,13 @@ std::unique_ptr<UIResRecord> MakeControlRecord(const std::wstring& name) {
   return nullptr;
 }
 
-void UIResFormRef::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
+void UIResFormRef::ReadFromXMLNode(const dom::Node& element, const UIResManager&) {
   ReadCommonAttributes(element);
-  for (const UIXmlNode& child : element.Children())
+  for (const dom::Node& child : element.Children())
     if (child.Name() == L"position") ReadPosition(child);
 }
 
-void UIResForm::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+void UIResForm::ReadFromXMLNode(const dom::Node& element, const UIResManager& res) {
   ReadCommonAttributes(element);
   std::wstring text;
   if (element.Attribute(L"caption", text)) caption = text;
@@ -57,7 +57,7 @@ void UIResForm::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& re
     throw com::Error(E_FAIL, std::wstring());
   }
   bool skinInfoSeen = formType == kContainer;
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"LinerFormInfo") {
       liner.ReadFromXMLNode(child);
@@ -82,14 +82,14 @@ void UIResForm::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& re
   }
 }
 
-void UIResForm::ReadFormControls(const UIXmlNode& element, const UIResManager& res) {
-  for (const UIXmlNode& child : element.Children()) {
+void UIResForm::ReadFormControls(const dom::Node& element, const UIResManager& res) {
+  for (const dom::Node& child : element.Children()) {
     std::unique_ptr<UIResRecord> record = MakeControlRecord(child.Name());
     if (record) ReadChild(std::move(record), child, res);
   }
 }
 
-void UIResForm::ReadChild(std::unique_ptr<UIResRecord> record, const UIXmlNode& element, const UIResManager& res) {
+void UIResForm::ReadChild(std::unique_ptr<UIResRecord> record, const dom::Node& element, const UIResManager& res) {
   try {
     record->ReadFromXMLNode(element, res);
   } catch (const com::Error&) {

@@ -10,7 +10,7 @@
 class UIResFormRef : public UIResRecord {
  public:
   int GetType() const override { return kResFormRef; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 };
 
 class UIResForm : public UIResRecord {
@@ -20,8 +20,8 @@ class UIResForm : public UIResRecord {
 
   int GetType() const override { return kResForm; }
   void SetSkinPath(const std::wstring& folder) override;
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
-  void ReadFormControls(const UIXmlNode& element, const UIResManager& res);
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
+  void ReadFormControls(const dom::Node& element, const UIResManager& res);
 
   // Every control record and every UIResFormRef, by id; a later record replaces an
   // earlier one of the same id.
@@ -38,7 +38,7 @@ class UIResForm : public UIResRecord {
 
  private:
   // Reads a child record; on failure notes its id and passes the failure on.
-  void ReadChild(std::unique_ptr<UIResRecord> record, const UIXmlNode& element, const UIResManager& res);
+  void ReadChild(std::unique_ptr<UIResRecord> record, const dom::Node& element, const UIResManager& res);
 };
 
 // The record of a control element name under "FormControls"; none for other names.

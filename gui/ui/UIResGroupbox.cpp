@@ -1,8 +1,8 @@
 #include "UIResGroupbox.h"
 
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResGroupbox::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+void UIResGroupbox::ReadFromXMLNode(const dom::Node& element, const UIResManager& res) {
   ReadCommonAttributes(element);
   ReadColorAttribute(element, L"clrText", textColor);
   ReadColorAttribute(element, L"clrTextBack", textBackColor);
@@ -10,7 +10,7 @@ void UIResGroupbox::ReadFromXMLNode(const UIXmlNode& element, const UIResManager
   std::wstring type;
   if (element.Attribute(L"type", type) && type == L"normal") look = kNormal;
   RequireChildren(element, L"UIResGroupbox::ReadFromXMLNode");
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"text")
       text = child.Text();

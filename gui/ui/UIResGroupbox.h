@@ -8,7 +8,7 @@ class UIResGroupbox : public UIResRecord {
   enum Look { kNormal = 0, kBevelled = 1 };
 
   int GetType() const override { return kResGroupbox; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   int32_t look = kBevelled;
   std::wstring text;

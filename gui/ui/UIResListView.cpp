@@ -1,10 +1,10 @@
 #include "UIResListView.h"
 
 #include "Nollex.h"
-#include "UIXml.h"
 #include "UIResManager.h"
+#include "XmlDom.h"
 
-void UIResListView::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
+void UIResListView::ReadFromXMLNode(const dom::Node& element, const UIResManager&) {
   ReadCommonAttributes(element);
   std::wstring type;
   if (element.Attribute(L"type", type)) {
@@ -24,7 +24,7 @@ void UIResListView::ReadFromXMLNode(const UIXmlNode& element, const UIResManager
   ReadColorAttribute(element, L"clrSelTextBack", selTextBackColor);
   ReadColorAttribute(element, L"clrBox", boxColor);
   RequireChildren(element, L"UIResListView::ReadFromXMLNode");
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"position") {
       ReadPosition(child);

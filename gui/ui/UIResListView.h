@@ -10,7 +10,7 @@ class UIResListView : public UIResRecord {
   enum View { kIcon = 0, kSmallIcon = 1, kReport = 2, kList = 3 };
 
   int GetType() const override { return kResListView; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
   virtual int GetViewType() const { return view; }
 
   ui::GdiObject<HFONT> font;  // owned

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Nollex.h"
-#include "UIXml.h"
 #include "UIStringFormats.h"
+#include "XmlDom.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 // a failure: E_FAIL, never S_OK.
 HRESULT FromWin32(DWORD error) { return error ? HRESULT_FROM_WIN32(error) : E_FAIL; }
 
-int32_t IdOf(const UIXmlNode& element, const wchar_t* logLine) {
+int32_t IdOf(const dom::Node& element, const wchar_t* logLine) {
   std::wstring text;
   if (!element.Attribute(L"nID", text)) {
     LogMsgW(logLine);
@@ -53,7 +53,7 @@ HRESULT UIResManager::LoadSkinInfo(const wchar_t* path) {
   folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
   if (folder.empty() || (folder.back() != L'\\' && folder.back() != L'/')) folder += L'\\';
 
-  UIXmlDocument doc;
+  dom::Document doc;
   hr = doc.Create();
   if (FAILED(hr)) {
     LogMsgW(L"UIResManager::LoadSkinInfo - failed to create DOMDoc, err: 0x%08X\n", unsigned(hr));
@@ -64,7 +64,7 @@ HRESULT UIResManager::LoadSkinInfo(const wchar_t* path) {
       LogMsgW(L"UIResManager::LoadSkinInfo - loadXML failed\n");
       throw com::Error(E_FAIL, doc.ParseErrorText());
     }
-    std::vector<UIXmlNode> roots = doc.ElementsByTagName(L"UIResInfo");
+    std::vector<dom::Node> roots = doc.ElementsByTagName(L"UIResInfo");
     if (roots.empty()) {
       LogMsgW(L"UIResManager::LoadSkinInfo - no root found\n");
       throw com::Error(E_FAIL, std::wstring());
@@ -129,7 +129,7 @@ HRESULT UIResManager::LoadSkinFile(const wchar_t* path, std::wstring& text) {
   return S_OK;
 }
 
-void UIResManager::ReadResources(const UIXmlDocument& doc, const UIXmlNode& root, const std::wstring& folder) {
+void UIResManager::ReadResources(const dom::Document& doc, const dom::Node& root, const std::wstring& folder) {
   struct Section {
     const wchar_t* name;
     const wchar_t* moreThanOne;
@@ -139,23 +139,23 @@ void UIResManager::ReadResources(const UIXmlDocument& doc, const UIXmlNode& root
       {L"UIResDibs", L"UIResManager::ReadResources - more than one dibs section found\n"},
   };
   for (int i = 0; i < 3; ++i) {
-    std::vector<UIXmlNode> found = doc.ElementsByTagName(kSections[i].name);
+    std::vector<dom::Node> found = doc.ElementsByTagName(kSections[i].name);
     if (found.size() > 1) LogMsgW(kSections[i].moreThanOne);
     if (found.empty()) continue;
     if (i == 0) ReadStrings(found.front());
     if (i == 1) ReadFonts(found.front());
     if (i == 2) ReadDibs(found.front(), folder);
   }
-  for (const UIXmlNode& child : root.Children())
+  for (const dom::Node& child : root.Children())
     if (child.Name() == L"UIResForm") ReadForm(child);
 }
 
-void UIResManager::ReadStrings(const UIXmlNode& section) {
+void UIResManager::ReadStrings(const dom::Node& section) {
   if (!section.HasChildren()) {
     LogMsgW(L"UIResManager::ReadStrings - empty UIResStrings tag found\n");
     return;
   }
-  for (const UIXmlNode& child : section.Children()) {
+  for (const dom::Node& child : section.Children()) {
     if (child.Name() != L"str") continue;
     int32_t id = IdOf(child, L"UIResManager::ReadStrings - found string without ID.");
     strings_[id] = WithLineBreaks(child.Text());
@@ -174,22 +174,22 @@ void UIResManager::CheckFormatStrings() {
   }
 }
 
-void UIResManager::ReadFonts(const UIXmlNode& section) {
+void UIResManager::ReadFonts(const dom::Node& section) {
   if (!section.HasChildren()) {
     LogMsgW(L"UIResManager::ReadFonts - empty UIResFonts tag found\n");
     return;
   }
-  for (const UIXmlNode& child : section.Children()) {
+  for (const dom::Node& child : section.Children()) {
     if (child.Name() != L"fontinfo") continue;
     int32_t id = IdOf(child, L"UIResManager::ReadFonts - found fontinfo without ID.");
-    UIXmlNode description = child.FirstChild();
+    dom::Node description = child.FirstChild();
     if (!description || !description.IsElement()) throw com::Error(E_POINTER, std::wstring());
     HFONT font = ReadFont(description);
     if (font) fonts_[id].Reset(font);
   }
 }
 
-HFONT UIResManager::ReadFont(const UIXmlNode& element) {
+HFONT UIResManager::ReadFont(const dom::Node& element) {
   std::wstring size;
   if (!element.Attribute(L"size", size)) return nullptr;
   LOGFONTW lf = {};
@@ -204,12 +204,12 @@ HFONT UIResManager::ReadFont(const UIXmlNode& element) {
   return CreateFontIndirectW(&lf);
 }
 
-void UIResManager::ReadDibs(const UIXmlNode& section, const std::wstring& folder) {
+void UIResManager::ReadDibs(const dom::Node& section, const std::wstring& folder) {
   if (!section.HasChildren()) {
     LogMsgW(L"UIResManager::ReadDibs - empty UIResDibs tag found\n");
     return;
   }
-  for (const UIXmlNode& child : section.Children()) {
+  for (const dom::Node& child : section.Children()) {
     if (child.Name() != L"dib") continue;
     int32_t id = IdOf(child, L"UIResManager::ReadDibs - found dib without ID.");
     std::wstring file = folder + child.Text();
@@ -222,7 +222,7 @@ void UIResManager::ReadDibs(const UIXmlNode& section, const std::wstring& folder
   }
 }
 
-void UIResManager::ReadForm(const UIXmlNode& element) {
+void UIResManager::ReadForm(const dom::Node& element) {
   auto form = std::make_unique<UIResForm>();
   try {
     form->ReadFromXMLNode(element, *this);

@@ -14,8 +14,10 @@
 #include "GdiOwners.h"
 #include "UIResForm.h"
 
-class UIXmlDocument;
-class UIXmlNode;
+namespace dom {
+class Document;
+class Node;
+}  // namespace dom
 
 class UIResManager {
  public:
@@ -41,7 +43,7 @@ class UIResManager {
 
   // A new font from a font description element (attributes size, facename, bold,
   // italic, underline); none without "size". The caller owns it.
-  static HFONT ReadFont(const UIXmlNode& element);
+  static HFONT ReadFont(const dom::Node& element);
   // The whole file, UTF-8, as UTF-16 text.
   static HRESULT LoadSkinFile(const wchar_t* path, std::wstring& text);
 
@@ -51,11 +53,11 @@ class UIResManager {
   size_t FormCount() const { return forms_.size(); }
 
  private:
-  void ReadResources(const UIXmlDocument& doc, const UIXmlNode& root, const std::wstring& folder);
-  void ReadStrings(const UIXmlNode& section);
-  void ReadFonts(const UIXmlNode& section);
-  void ReadDibs(const UIXmlNode& section, const std::wstring& folder);
-  void ReadForm(const UIXmlNode& element);
+  void ReadResources(const dom::Document& doc, const dom::Node& root, const std::wstring& folder);
+  void ReadStrings(const dom::Node& section);
+  void ReadFonts(const dom::Node& section);
+  void ReadDibs(const dom::Node& section, const std::wstring& folder);
+  void ReadForm(const dom::Node& element);
   // Replaces format strings whose conversions do not fit their arguments.
   void CheckFormatStrings();
 

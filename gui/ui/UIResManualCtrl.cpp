@@ -1,11 +1,11 @@
 #include "UIResManualCtrl.h"
 
-#include "UIXml.h"
 #include "UIResManager.h"
+#include "XmlDom.h"
 
-void UIResManualCtrl::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+void UIResManualCtrl::ReadFromXMLNode(const dom::Node& element, const UIResManager& res) {
   ReadCommonAttributes(element);
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"position") {
       ReadPosition(child);

@@ -10,7 +10,7 @@
 class UIResManualCtrl : public UIResRecord {
  public:
   int GetType() const override { return kResManualCtrl; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   HFONT font = nullptr;
   ColorsInfo colors;

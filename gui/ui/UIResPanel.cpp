@@ -1,13 +1,13 @@
 #include "UIResPanel.h"
 
 #include "Nollex.h"
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResPanel::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
+void UIResPanel::ReadFromXMLNode(const dom::Node& element, const UIResManager&) {
   ReadCommonAttributes(element);
   RequireChildren(element, L"UIResPanel::ReadFromXMLNode");
   bool brushSeen = false;
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"position") {
       ReadPosition(child);

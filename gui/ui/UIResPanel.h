@@ -7,7 +7,7 @@ class UIResPanel : public UIResRecord {
  public:
   int GetType() const override { return kResPanel; }
   void SetSkinPath(const std::wstring& folder) override { brush.SetSkinPath(folder); }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   BrushSkinInfo brush;
 };

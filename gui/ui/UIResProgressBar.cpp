@@ -1,11 +1,11 @@
 #include "UIResProgressBar.h"
 
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResProgressBar::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+void UIResProgressBar::ReadFromXMLNode(const dom::Node& element, const UIResManager& res) {
   ReadCommonAttributes(element);
   RequireChildren(element, L"UIResProgressBar::ReadFromXMLNode");
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"skin") {
       skinImage = child.Text();

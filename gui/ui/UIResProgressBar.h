@@ -9,7 +9,7 @@ class UIResProgressBar : public UIResRecord {
   void SetSkinPath(const std::wstring& folder) override {
     if (!skinImage.empty()) skinImage = folder + skinImage;
   }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   HFONT font = nullptr;  // from the font table, not owned
   COLORREF textColor = 0x00000000;

@@ -1,12 +1,12 @@
 #include "UIResPropertyList.h"
 
-#include "UIXml.h"
 #include "UIResManager.h"
+#include "XmlDom.h"
 
-void UIResPropertyList::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
+void UIResPropertyList::ReadFromXMLNode(const dom::Node& element, const UIResManager&) {
   ReadCommonAttributes(element);
   RequireChildren(element, L"UIResPropertyList::ReadFromXMLNode");
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"font") {
       HFONT made = UIResManager::ReadFont(child);

@@ -8,7 +8,7 @@
 class UIResPropertyList : public UIResRecord {
  public:
   int GetType() const override { return kResPropertyList; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   ColorsInfo colors;
   ui::GdiObject<HFONT> font;  // owned

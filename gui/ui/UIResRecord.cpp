@@ -2,10 +2,10 @@
 
 #include "HexValue.h"
 #include "Nollex.h"
-#include "UIXml.h"
 #include "UIResManager.h"
+#include "XmlDom.h"
 
-void UIResRecord::ReadCommonAttributes(const UIXmlNode& element) {
+void UIResRecord::ReadCommonAttributes(const dom::Node& element) {
   std::wstring text;
   if (element.Attribute(L"nID", text)) id = ParseSkinDecimal(text);
   if (element.Attribute(L"visible", text)) {
@@ -19,7 +19,7 @@ void UIResRecord::ReadCommonAttributes(const UIXmlNode& element) {
   if (element.Attribute(L"addStyle", text)) addStyle = ParseHexValue(text.c_str());
 }
 
-void UIResRecord::ReadPosition(const UIXmlNode& position) {
+void UIResRecord::ReadPosition(const dom::Node& position) {
   rect.left = ParseSkinDecimal(position.RequiredAttribute(L"x"));
   rect.top = ParseSkinDecimal(position.RequiredAttribute(L"y"));
   int32_t value;
@@ -29,13 +29,13 @@ void UIResRecord::ReadPosition(const UIXmlNode& position) {
   if (ReadDecimalAttribute(position, L"height", value)) rect.bottom = rect.top + value;
 }
 
-HFONT ReadFontRef(const UIXmlNode& fontRef, const UIResManager& res) {
+HFONT ReadFontRef(const dom::Node& fontRef, const UIResManager& res) {
   std::wstring text;
   int32_t fontId = fontRef.Attribute(L"nID", text) ? ParseSkinDecimal(text) : 0;
   return res.GetFont(fontId);
 }
 
-void RequireChildren(const UIXmlNode& element, const wchar_t* reader) {
+void RequireChildren(const dom::Node& element, const wchar_t* reader) {
   if (element.HasChildren()) return;
   LogMsgW(L"%s - no childs found\n", reader);
   throw com::Error(E_FAIL, std::wstring());

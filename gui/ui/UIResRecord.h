@@ -17,7 +17,9 @@
 #include "SkinValues.h"
 
 class UIResManager;
-class UIXmlNode;
+namespace dom {
+class Node;
+}  // namespace dom
 
 // Type codes of the records (8 and 9 are not used).
 enum UIResType : int {
@@ -49,10 +51,10 @@ class UIResRecord {
   // Makes the stored image file names absolute; the folder ends in a backslash.
   virtual void SetSkinPath(const std::wstring& folder) {}
   // Reads the record's element. res serves the fonts of "fontRef" children.
-  virtual void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) = 0;
+  virtual void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) = 0;
 
-  void ReadCommonAttributes(const UIXmlNode& element);
-  void ReadPosition(const UIXmlNode& position);
+  void ReadCommonAttributes(const dom::Node& element);
+  void ReadPosition(const dom::Node& position);
 
   int32_t id = -1;
   RECT rect = {0, 0, 0, 0};
@@ -71,7 +73,7 @@ void SetSkinPathForAll(Map& records, const std::wstring& folder) {
 
 // The font of the skin's font table named by a "fontRef" element's nID; none when the
 // table has no such font.
-HFONT ReadFontRef(const UIXmlNode& fontRef, const UIResManager& res);
+HFONT ReadFontRef(const dom::Node& fontRef, const UIResManager& res);
 // Throws E_FAIL after logging "<reader> - no childs found\n" when the element has no child
 // node of any kind.
-void RequireChildren(const UIXmlNode& element, const wchar_t* reader);
+void RequireChildren(const dom::Node& element, const wchar_t* reader);

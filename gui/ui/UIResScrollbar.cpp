@@ -1,10 +1,10 @@
 #include "UIResScrollbar.h"
 
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResScrollbar::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
+void UIResScrollbar::ReadFromXMLNode(const dom::Node& element, const UIResManager&) {
   ReadCommonAttributes(element);
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"position")
       ReadPosition(child);

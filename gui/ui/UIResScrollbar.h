@@ -11,7 +11,7 @@ class UIResScrollbar : public UIResRecord {
     channel.SetSkinPath(folder);
     pieces.SetSkinPath(folder);
   }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   LinerFormInfo channel;
   ScrollbarInfo pieces;

@@ -1,11 +1,11 @@
 #include "UIResSlider.h"
 
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResSlider::ReadFromXMLNode(const UIXmlNode& element, const UIResManager&) {
+void UIResSlider::ReadFromXMLNode(const dom::Node& element, const UIResManager&) {
   ReadCommonAttributes(element);
   RequireChildren(element, L"UIResSlider::ReadFromXMLNode");
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"channel") {
       channel.ReadFromXMLNode(child);

@@ -12,7 +12,7 @@ class UIResSlider : public UIResRecord {
     thumb.SetSkinPath(folder);
     fill.SetSkinPath(folder);
   }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   LinerFormInfo channel;
   LinerFormInfo thumb;

@@ -1,8 +1,8 @@
 #include "UIResStatic.h"
 
-#include "UIXml.h"
+#include "XmlDom.h"
 
-void UIResStatic::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) {
+void UIResStatic::ReadFromXMLNode(const dom::Node& element, const UIResManager& res) {
   ReadCommonAttributes(element);
   std::wstring back;
   if (element.Attribute(L"bkColor", back) && back != L"transparent") backColor.Set(ParseSkinColor(back));
@@ -10,7 +10,7 @@ void UIResStatic::ReadFromXMLNode(const UIXmlNode& element, const UIResManager& 
   ReadColorAttribute(element, L"Color1", disabledTextColor);
   element.RequiredAttribute(L"type");  // must be there; its value means nothing
   RequireChildren(element, L"UIResStatic::ReadFromXMLNode");
-  for (const UIXmlNode& child : element.Children()) {
+  for (const dom::Node& child : element.Children()) {
     std::wstring name = child.Name();
     if (name == L"text")
       text = child.Text();

@@ -6,7 +6,7 @@
 class UIResStatic : public UIResRecord {
  public:
   int GetType() const override { return kResStatic; }
-  void ReadFromXMLNode(const UIXmlNode& element, const UIResManager& res) override;
+  void ReadFromXMLNode(const dom::Node& element, const UIResManager& res) override;
 
   HFONT font = nullptr;  // from the font table, not owned
   std::wstring text;

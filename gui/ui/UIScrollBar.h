@@ -60,7 +60,7 @@ class UIScrollBar : public UIWindow {
 
    protected:
     void HandOnRegion(HRGN region) override;
-    void PaintContent(HDC dc) override { owner_.DoPaint(dc); }
+    void PaintContent(HDC dc, const RECT&) override { owner_.DoPaint(dc); }
 
    private:
     UIScrollBar& owner_;

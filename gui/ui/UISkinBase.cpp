@@ -33,3 +33,34 @@ void UISkinBase::OnWindowPosChanging(LPARAM lParam) const {
   WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lParam);
   if (pos && !(pos->flags & SWP_NOSIZE)) LimitWindowPos(*pos);
 }
+
+bool UISkinBase::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) {
+  if (mapId != 0 || !loaded_) return false;
+  if (ProcessOwnMessage(msg, wParam, lParam, result)) return true;
+  switch (msg) {
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_SIZE:
+      if (!OnSize()) return false;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      result = 1;
+      return true;
+    case WM_PAINT:
+      OnPaint(hwnd);
+      result = 0;
+      return true;
+    case WM_WINDOWPOSCHANGING:
+      OnWindowPosChanging(lParam);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void UISkinBase::OnPaint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  PaintContent(dc, ps.rcPaint);
+  EndPaint(hwnd, &ps);
+}

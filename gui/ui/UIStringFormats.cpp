@@ -1,6 +1,9 @@
 #include "UIStringFormats.h"
 
+#include <cstdarg>
 #include <cstring>
+
+#include "UIResManager.h"
 
 const std::vector<UIFormatString>& UIFormatStrings() {
   static const std::vector<UIFormatString> kStrings = {
@@ -18,6 +21,8 @@ const std::vector<UIFormatString>& UIFormatStrings() {
       {57, "s", L"Erasing the disc in %s"},
       {68, "s", L"Save the changes to '%s'?"},
       {69, "ff", L"There are %.2f GB free, but the output needs %.2f GB. Go on?"},
+      {72, "s", L"The build could not be prepared: %s"},
+      {73, "ss", L"Builder '%s' could not be started: %s"},
   };
   return kStrings;
 }
@@ -69,4 +74,21 @@ bool FormatFitsArguments(const std::wstring& format, const char* arguments) {
     if (!fits) return false;
   }
   return true;
+}
+
+std::wstring FormatUIString(int id, ...) {
+  const std::wstring& format = UIResManager::Instance().GetString(id);
+  std::vector<wchar_t> buffer(1024);
+  for (;;) {
+    va_list args;
+    va_start(args, id);
+    int n = _vsnwprintf(buffer.data(), buffer.size() - 1, format.c_str(), args);
+    va_end(args);
+    if (n >= 0 && size_t(n) < buffer.size() - 1) return std::wstring(buffer.data(), size_t(n));
+    if (buffer.size() >= 1u << 20) {
+      buffer.back() = 0;
+      return std::wstring(buffer.data());
+    }
+    buffer.resize(buffer.size() * 2);
+  }
 }

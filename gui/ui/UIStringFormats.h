@@ -24,3 +24,7 @@ const UIFormatString* FindUIFormatString(int id);
 // argument ("*") or writes through a pointer ("%n"), and there are no more conversions
 // than arguments. "%%" is no conversion. Fewer conversions than arguments is fine.
 bool FormatFitsArguments(const std::wstring& format, const char* arguments);
+
+// A skin string of the table above formatted with its arguments (MSVCRT wide printf);
+// the string's fit was checked when the skin loaded, so it reads only what it is given.
+std::wstring FormatUIString(int id, ...);

@@ -120,8 +120,8 @@ TEST(AuthorPlan, JobsOperationsAndProgressItems) {
       const wchar_t* caption;
       int64_t total;
     } items[] = {
-        {0, 1, L"Menu of C:\\Clips\\clip1.mp4", c.menuTotal}, {1, 2, L"Title C:\\Clips\\clip1.mp4", 0},
-        {2, 1, L"Menu of C:\\Clips\\clip2.mp4", c.menuTotal}, {3, 2, L"Title C:\\Clips\\clip2.mp4", 0},
+        {0, 1, L"Menu of 'C:\\Clips\\clip1.mp4'", c.menuTotal}, {1, 2, L"Title 'C:\\Clips\\clip1.mp4'", 0},
+        {2, 1, L"Menu of 'C:\\Clips\\clip2.mp4'", c.menuTotal}, {3, 2, L"Title 'C:\\Clips\\clip2.mp4'", 0},
         {4, 1, L"Main menu", c.vmgmTotal},
     };
     for (const auto& i : items) {
@@ -261,7 +261,7 @@ TEST(AuthorPlan, BuildsWithoutMenus) {
     CProgressShare p;
     ASSERT_TRUE(plan.Progress(i, p));
     EXPECT_EQ(p.GetMode(), 2u);
-    EXPECT_EQ(orvtest::ToUtf8(p.GetCaption()), "Title C:\\Clips\\clip" + std::to_string(i + 1) + ".mp4");
+    EXPECT_EQ(orvtest::ToUtf8(p.GetCaption()), "Title 'C:\\Clips\\clip" + std::to_string(i + 1) + ".mp4'");
     EXPECT_TRUE(p.IsPausable());
   }
   EXPECT_TRUE(dynamic_cast<CNoMenu_JobVMGM*>(plan.jobs[3].get()));

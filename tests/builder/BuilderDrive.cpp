@@ -167,9 +167,9 @@ int wmain(int argc, wchar_t** argv) {
   CBuilderShare record;
   record.SetName(L"builder.xml");
   record.SetOutputFolder(out.c_str());
-  record.SetTitlesetMenuCaption(L"Menu of %s");
+  record.SetTitlesetMenuCaption(L"Menu of '%s'");
   record.SetVideoManagerCaption(L"Main menu");
-  record.SetTitleCaption(L"Title %s");
+  record.SetTitleCaption(L"Title '%s'");
   record.SetBurnCaption(L"Burning to %s");
   record.SetEraseCaption(L"Erasing %s");
   record.SetVolumeLabel(L"DISC");

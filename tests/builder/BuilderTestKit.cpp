@@ -13,9 +13,9 @@ TestBuild::TestBuild() {
   block.Create();
   record.SetName(L"builder.xml");
   record.SetOutputFolder(L"C:\\Out\\");
-  record.SetTitlesetMenuCaption(L"Menu of %s");
+  record.SetTitlesetMenuCaption(L"Menu of '%s'");
   record.SetVideoManagerCaption(L"Main menu");
-  record.SetTitleCaption(L"Title %s");
+  record.SetTitleCaption(L"Title '%s'");
   record.SetBurnCaption(L"Burning to %s");
   record.SetEraseCaption(L"Erasing %s");
   record.SetVolumeLabel(L"DISC");

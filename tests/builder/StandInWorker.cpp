@@ -27,6 +27,15 @@
 //   file <path> <bytes>      write a file of that many bytes ("$dest" at the start of the
 //                            path: the dest folder of Tessel's script)
 //   close <fd>
+// For the build monitor, the stand-in also plays builder.exe (its file name "builder",
+// its only word the block's name):
+//   item <name> <pausable 0|1> <total> <caption...>   write a progress item
+//   fps <item> <n>           the item's frames per second
+//   run <item> <to> <ms>     the item's position one up every ms until to; it holds while
+//                            the item's paused word is set ("paused"/"resumed" lines) and
+//                            ends early at a stop request ("stop=seen")
+//   waitfile <name>          wait until a file of that name exists in its folder
+//   crash                    end by an access violation (no debugger is asked)
 // A descriptor is a number or "$out" (Ambrel's rpipe output), "$cc", "$in", "$lout"
 // (Lorim's item), "$s0", "$s1", ... (the "&amp;<fd>" references of Tessel's script, in order).
 #include <fcntl.h>
@@ -77,6 +86,8 @@ void Record(const std::wstring& key, const std::wstring& value) {
   WriteFile(f, line.data(), (DWORD)line.size(), &written, nullptr);
   CloseHandle(f);
 }
+
+LONG WINAPI EndWithTheException(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
 
 [[noreturn]] void Exit(int32_t code) {
   wchar_t buf[16];
@@ -282,6 +293,46 @@ int wmain(int argc, wchar_t** argv) {
       bool ok = out != INVALID_HANDLE_VALUE && WriteFile(out, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
       if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
       Record(L"did", what + (ok ? L"" : L" error"));
+    } else if (cmd == "item") {
+      // The caption is the rest of the line after the fourth word.
+      std::string caption;
+      std::getline(words >> std::ws, caption);
+      CProgressShare item(Wide(a).c_str());
+      item.SetPausable(b == "1");
+      item.SetCaption(Wide(caption).c_str());
+      bool ok = attached && block.WriteObject(item);
+      if (ok) item.SetTotal(_strtoui64(c.c_str(), nullptr, 10));
+      Record(L"did", what + (ok ? L"" : L" (not written)"));
+    } else if (cmd == "fps") {
+      CProgressShare item(Wide(a).c_str());
+      bool ok = block.ReadObject(item);
+      if (ok) item.SetFps((uint32_t)strtoul(b.c_str(), nullptr, 10));
+      Record(L"did", what + (ok ? L"" : L" (no item)"));
+    } else if (cmd == "run") {
+      CProgressShare item(Wide(a).c_str());
+      bool ok = block.ReadObject(item);
+      uint64_t to = _strtoui64(b.c_str(), nullptr, 10);
+      DWORD step = (DWORD)atoi(c.c_str());
+      bool paused = false;
+      while (ok && (uint64_t)item.GetPosition() < to && !(haveRecord && build.IsStopRequested())) {
+        if (item.IsPaused() != paused) {
+          paused = !paused;
+          Record(paused ? L"paused" : L"resumed", std::to_wstring(item.GetPosition()));
+        }
+        if (!paused) item.SetPosition((uint64_t)item.GetPosition() + 1);
+        Sleep(step);
+      }
+      if (haveRecord && build.IsStopRequested()) Record(L"stop", L"seen");
+      Record(L"did", what + (ok ? L"" : L" (no item)"));
+    } else if (cmd == "waitfile") {
+      std::wstring file = folder + Wide(a);
+      while (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(20);
+      Record(L"did", what);
+    } else if (cmd == "crash") {
+      Record(L"did", what);
+      SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+      SetUnhandledExceptionFilter(EndWithTheException);
+      *(volatile int*)nullptr = 0;
     } else if (cmd == "close") {
       _close(fd(a));
       Record(L"did", what);

@@ -8,10 +8,12 @@
 #include <shlobj.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "BurnTestKit.h"
 #include "ProjectCaption.h"
 #include "ProjectFile.h"
 #include "TestEnv.h"
@@ -58,7 +60,12 @@ TEST_F(FrameTest, CloseAsksWhatTheProjectAndTheBuildNeed) {
     DeleteFileW(savePath.c_str());
     if (c.chooseFile) prompt.savePath = savePath;
     if (c.modified) Project().SetTvType(kTvType4x3);
-    frame->Burn().SetBuildingForTest(c.building);
+    // A build that runs until it is asked to stop.
+    std::unique_ptr<burntest::StandInBuilder> builder;
+    if (c.building) {
+      builder = std::make_unique<burntest::StandInBuilder>(L"build", "waitstop 0x80004004\n");
+      ASSERT_TRUE(burntest::StartStandInBuild(frame->Burn(), *builder));
+    }
     HWND window = Frame();
 
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -66,7 +73,7 @@ TEST_F(FrameTest, CloseAsksWhatTheProjectAndTheBuildNeed) {
 
     EXPECT_EQ(!c.closed, bool(IsWindow(window)));
     EXPECT_EQ(c.saved, orvtest::FileExists(savePath));
-    EXPECT_EQ(c.cancelRequests, frame->Burn().CancelRequestsForTest());
+    EXPECT_EQ(c.cancelRequests, frame->Burn().Record().IsStopRequested() ? 1 : 0);
     ASSERT_EQ(c.questions.size(), prompt.shown.size());
     for (size_t i = 0; i < c.questions.size(); ++i) {
       const ScriptedPrompt::Shown& shown = prompt.shown[i];
@@ -81,6 +88,11 @@ TEST_F(FrameTest, CloseAsksWhatTheProjectAndTheBuildNeed) {
       }
     }
     EXPECT_EQ(0u, prompt.AnswersLeft());
+    if (builder) {
+      frame->Burn().Record().RequestStop();
+      EXPECT_TRUE(builder->WaitForExit(10000));
+      drive::Pump(300);
+    }
   }
 }
 

@@ -126,9 +126,9 @@ int Build(CProjectModel& model, const std::wstring& work, const wchar_t* outFold
   CBuilderShare record;
   record.SetName(L"builder.xml");
   record.SetOutputFolder(project.GetDvdFolder().c_str());
-  record.SetTitlesetMenuCaption(L"Menu of %s");
+  record.SetTitlesetMenuCaption(L"Menu of '%s'");
   record.SetVideoManagerCaption(L"Main menu");
-  record.SetTitleCaption(L"Title %s");
+  record.SetTitleCaption(L"Title '%s'");
   record.SetBurnCaption(L"Burning to %s");
   record.SetEraseCaption(L"Erasing %s");
   record.SetVolumeLabel(L"DISC");

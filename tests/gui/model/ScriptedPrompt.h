@@ -1,7 +1,8 @@
 // A prompt for tests: answers message boxes from a list (No once the list runs out, OK
 // for a box that only informs), the save dialog with savePath (cancelled when empty) and
-// the open dialog from a list of choices (cancelled once it runs out), the font dialog
-// likewise, and keeps every question it was asked, with the window that asked it.
+// the open dialog, the folder browser and the font dialog from lists of choices
+// (cancelled once they run out), and keeps every question it was asked, with the
+// window that asked it.
 #pragma once
 
 #include <deque>
@@ -45,6 +46,15 @@ class ScriptedPrompt : public IProjectPrompt {
     return true;
   }
 
+  bool AskFolder(HWND owner, const FolderRequest& request, std::wstring& folder) override {
+    folderRequests.push_back(request);
+    folderOwners.push_back(owner);
+    folder.clear();
+    if (folderChoices.empty()) return false;
+    folder = folderChoices.front();
+    folderChoices.pop_front();
+    return true;
+  }
   bool AskFont(HWND owner, LOGFONTW& font) override {
     fontRequests.push_back(font);
     fontOwners.push_back(owner);
@@ -65,6 +75,9 @@ class ScriptedPrompt : public IProjectPrompt {
   std::deque<std::vector<std::wstring>> openChoices;
   std::vector<OpenFileRequest> openRequests;
   std::vector<HWND> openOwners;
+  std::deque<std::wstring> folderChoices;
+  std::vector<FolderRequest> folderRequests;
+  std::vector<HWND> folderOwners;
   std::deque<LOGFONTW> fontChoices;
   std::vector<LOGFONTW> fontRequests;  // the font each dialog started from
   std::vector<HWND> fontOwners;

@@ -93,6 +93,12 @@ TEST(UIComboBox, AnswersTheListMessagesAndSizesItsList) {
   EXPECT_EQ(h.ToList(LB_GETTEXT, 2, LPARAM(text)), 5);
   EXPECT_STREQ(text, L"SECAM");
   EXPECT_EQ(h.ToList(LB_GETTEXTLEN, 4), LB_ERR);
+  // The box answers the same text questions as its list.
+  wchar_t boxText[16] = {};
+  EXPECT_EQ(h.Send(CB_GETLBTEXTLEN, 1), 3);
+  EXPECT_EQ(h.Send(CB_GETLBTEXT, 1, LPARAM(boxText)), 3);
+  EXPECT_STREQ(boxText, L"PAL");
+  EXPECT_EQ(h.Send(CB_GETLBTEXTLEN, 4), CB_ERR);
   h.Send(CB_SETCURSEL, 2);
   EXPECT_EQ(h.ToList(LB_GETSEL, 2), 1);
   EXPECT_EQ(h.ToList(LB_GETSEL, 1), 0);

@@ -398,3 +398,58 @@ TEST(UISkinBase, APopupKeepsItsScreenPlaceWhenItsSizeIsClamped) {
   EXPECT_EQ(r.top, 50);
   EXPECT_EQ(r.right, 42);
 }
+
+TEST(UISkinBase, EachKindAnswersItsRowsOfTheMessageTable) {
+  std::wstring liner = SavePicture(L"table_liner.bmp", {"abcd", "abcd"});
+  std::wstring rect = SavePicture(L"table_rect.bmp", {"abc", "def", "ghi"});
+  const RECT place = {10, 10, 60, 60};
+  TestWindow lw(kPopup, 0, place), rw(kPopup, 0, place), bw(kPopup, 0, place);
+  UILinerSkin linerPart;
+  UIRectSkin rectPart;
+  UIBrushSkin brushPart;
+  ASSERT_TRUE(linerPart.SetSkin(lw.hwnd, liner, UISkinItem::kNoColor, -1));
+  RectFormInfo rectInfo;
+  rectInfo.imageFile = rect;
+  ASSERT_TRUE(rectPart.SetSkin(rw.hwnd, rectInfo));
+  ASSERT_TRUE(brushPart.SetSkin(bw.hwnd, BrushSkinInfo()));
+  struct Kind {
+    const char* name;
+    UISkinBase& part;
+    HWND hwnd;
+  } const kinds[] = {{"liner", linerPart, lw.hwnd}, {"rect", rectPart, rw.hwnd}, {"brush", brushPart, bw.hwnd}};
+
+  // -1: goes on; otherwise consumed with that result. Columns: liner, rect, brush.
+  WINDOWPOS pos = {};
+  HRGN region = nullptr;
+  struct {
+    UINT msg;
+    LPARAM lParam;
+    LRESULT answers[3];
+  } const kRows[] = {
+      {WM_UISKIN_GETREGION, LPARAM(&region), {1, -1, -1}},
+      {WM_ERASEBKGND, 0, {1, 1, 1}},
+      {WM_SIZE, 0, {1, 1, -1}},
+      {WM_PAINT, 0, {0, 0, 0}},
+      {WM_WINDOWPOSCHANGING, LPARAM(&pos), {-1, -1, -1}},
+  };
+  for (const auto& row : kRows) {
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << kinds[k].name << " message 0x" << std::hex << row.msg);
+      pos = WINDOWPOS{nullptr, nullptr, 0, 0, 500, 500, 0};
+      LRESULT result = 12345;
+      bool consumed = kinds[k].part.ProcessWindowMessage(kinds[k].hwnd, row.msg, 0, row.lParam, result);
+      EXPECT_EQ(consumed, row.answers[k] != -1);
+      EXPECT_EQ(result, consumed ? row.answers[k] : 12345);
+      // Another map's turn: the part takes part in none.
+      EXPECT_FALSE(kinds[k].part.ProcessWindowMessage(kinds[k].hwnd, row.msg, 0, row.lParam, result, 1));
+    }
+  }
+  // The size change went on clamped: the liner and brush parts' limits, none for the rect.
+  const LONG clamped[] = {4, 500, 500};
+  for (int k = 0; k < 3; ++k) {
+    pos = WINDOWPOS{nullptr, nullptr, 0, 0, 500, 500, 0};
+    LRESULT result = 0;
+    kinds[k].part.ProcessWindowMessage(kinds[k].hwnd, WM_WINDOWPOSCHANGING, 0, LPARAM(&pos), result);
+    EXPECT_EQ(pos.cx, clamped[k]) << kinds[k].name;
+  }
+}

@@ -25,12 +25,12 @@ std::wstring DiscImage(const std::wstring& images, char drive) {
   return images + L"disc_" + wchar_t(drive) + L".iso";
 }
 
-void WriteSettings(const std::wstring& folder, const std::wstring& images,
+bool WriteSettings(const std::wstring& folder, const std::wstring& images,
                    const std::initializer_list<std::pair<char, std::string>>& recorders) {
   std::string ini;
   for (const auto& r : recorders)
     ini += std::string("[") + r.first + ":]\r\nImage=" + Ansi(DiscImage(images, r.first)) + "\r\n" + r.second;
-  orvtest::WriteWholeFile(folder + L"StarBurn.ini", ini);
+  return orvtest::WriteWholeFile(folder + L"StarBurn.ini", ini);
 }
 
 std::string Journal(const std::wstring& images, char drive) {

@@ -4,9 +4,9 @@
 # (HKLM\Software\Wine\Drives "X:"="cdrom" and a dosdevices link), and it reads that
 # configuration when the prefix's server starts; so the letters are declared here
 # and the server is restarted when they were not yet in force. The prefix lives in
-# the build tree and no other test uses it.
+# the build tree and no other test uses it (ORV_DRIVES_PREFIX names another).
 set -euo pipefail
-export WINEPREFIX="$ORV_BUILD/wine-drives" WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX="${ORV_DRIVES_PREFIX:-$ORV_BUILD/wine-drives}" WINEARCH=win32 WINEDEBUG=-all
 LETTERS="R S T U V W"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
