@@ -9,6 +9,7 @@
 #include <string>
 
 #include "UIWindow.h"
+#include "WindowDriver.h"
 
 namespace dialogtest {
 
@@ -34,14 +35,7 @@ void PickColor(HWND picker, COLORREF colour);
 COLORREF PickerColor(HWND picker);
 bool Checked(HWND button);
 
-// A driver's guard: a step that fails on the way leaves the modal dialog open, which
-// would hold the test's thread for ever; the dialog is cancelled when the guard goes.
-struct CancelOnExit {
-  HWND dialog;
-  ~CancelOnExit() {
-    if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-  }
-};
+using drive::CancelOnExit;
 
 // The folder of the clips menu_dialogs.sh made (MENU_DIALOG_CLIPS), with a backslash;
 // empty when the test runs without the script.

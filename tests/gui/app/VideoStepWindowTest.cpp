@@ -297,15 +297,18 @@ TEST_F(VideoStep, ClipPropertiesChangeTheThumbnailAtOnceAndCancelRestoresIt) {
     ASSERT_TRUE(drive::Click(Control(CVideoInfoForm::kProperties)));
     HWND dialog = drive::WaitFor([] { return drive::FindWindowWithControl(0, CClipPropertiesForm::kAspectSquare); });
     ASSERT_TRUE(dialog);
+    drive::CancelOnExit cancel{dialog};
     drive::Settle(dialog);
     EXPECT_EQ(SendMessageW(drive::FindControl(dialog, CClipPropertiesForm::kAspect16x9), BM_GETCHECK, 0, 0),
               BST_CHECKED);
     ASSERT_TRUE(drive::Screenshot(L"clip_properties_16x9"));
     wideOutside = columnIsOutside();
     ASSERT_TRUE(drive::Click(drive::FindControl(dialog, CClipPropertiesForm::kAspectSquare)));
+    // The click is in the dialog's input queue, behind any message sent to it: the
+    // thumbnail is looked at until it changed.
+    squareOutside = drive::WaitUntil(columnIsOutside, 5000);
     drive::Settle(dialog, 300);
     ASSERT_TRUE(drive::Screenshot(L"clip_properties_1x1"));
-    squareOutside = columnIsOutside();
     ASSERT_TRUE(drive::Click(drive::FindControl(dialog, IDCANCEL)));
     drive::WaitUntil([&] { return !IsWindow(dialog); });
   });
@@ -324,6 +327,7 @@ TEST_F(VideoStep, ClipPropertiesChangeTheThumbnailAtOnceAndCancelRestoresIt) {
       ASSERT_TRUE(drive::Click(Control(CVideoInfoForm::kProperties)));
       HWND dialog = drive::WaitFor([] { return drive::FindWindowWithControl(0, CClipPropertiesForm::kAspectSquare); });
       ASSERT_TRUE(dialog);
+      drive::CancelOnExit cancel{dialog};
       drive::Settle(dialog);
       EXPECT_EQ(drive::Text(drive::FindControl(dialog, CClipPropertiesForm::kLength)),
                 CClipPropertiesForm::LengthText(duration));
@@ -339,13 +343,15 @@ TEST_F(VideoStep, ClipPropertiesChangeTheThumbnailAtOnceAndCancelRestoresIt) {
     ASSERT_TRUE(drive::Click(Control(CVideoInfoForm::kProperties)));
     HWND dialog = drive::WaitFor([] { return drive::FindWindowWithControl(0, CClipPropertiesForm::kAspectSquare); });
     ASSERT_TRUE(dialog);
+    drive::CancelOnExit cancel{dialog};
     drive::Settle(dialog);
-    EXPECT_FALSE(drive::Enabled(drive::FindControl(dialog, CClipPropertiesForm::kTopFieldFirst)));
+    HWND topFirst = drive::FindControl(dialog, CClipPropertiesForm::kTopFieldFirst);
+    EXPECT_FALSE(drive::Enabled(topFirst));
     ASSERT_TRUE(drive::Click(drive::FindControl(dialog, CClipPropertiesForm::kAspectSquare)));
     ASSERT_TRUE(drive::Click(drive::FindControl(dialog, CClipPropertiesForm::kInterlaced)));
-    drive::Settle(dialog);
-    EXPECT_TRUE(drive::Enabled(drive::FindControl(dialog, CClipPropertiesForm::kTopFieldFirst)));
-    ASSERT_TRUE(drive::Click(drive::FindControl(dialog, CClipPropertiesForm::kTopFieldFirst)));
+    // Settle's message overtakes the queued click: the field order is awaited.
+    ASSERT_TRUE(drive::WaitUntil([&] { return drive::Enabled(topFirst); }, 5000)) << "interlaced left the field order off";
+    ASSERT_TRUE(drive::Click(topFirst));
     ASSERT_TRUE(drive::Click(drive::FindControl(dialog, IDOK)));
     drive::WaitUntil([&] { return !IsWindow(dialog); });
   });
@@ -362,10 +368,10 @@ TEST_F(VideoStep, DoubleClickOpensTheClipsPropertiesWhereTheyWereLastClosed) {
   RECT opened = {}, first = {}, second = {};
   for (RECT* seen : {&first, &second}) {
     drive::WhilePumping([&] {
-      drive::ClickAt(ItemCentre(0));  // two clicks in a row: a double-click
-      drive::ClickAt(ItemCentre(0));
+      drive::DoubleClickAt(ItemCentre(0));
       HWND dialog = drive::WaitFor([] { return drive::FindWindowWithControl(0, CClipPropertiesForm::kAspectSquare); });
       ASSERT_TRUE(dialog);
+      drive::CancelOnExit cancel{dialog};
       drive::Settle(dialog);
       // The dialog is of the clip that was double-clicked: 4:3.
       EXPECT_EQ(SendMessageW(drive::FindControl(dialog, CClipPropertiesForm::kAspect4x3), BM_GETCHECK, 0, 0),
@@ -376,6 +382,8 @@ TEST_F(VideoStep, DoubleClickOpensTheClipsPropertiesWhereTheyWereLastClosed) {
         // Dragged by its body: a dialog answers HTCAPTION anywhere.
         POINT from = {first.left + 12, first.bottom - 12};
         drive::Drag(from, POINT{from.x - 60, from.y - 40}, 8);
+        // The move loop runs on the test's thread behind the queued input.
+        drive::WaitUntil([&] { return drive::ScreenRect(dialog).left == first.left - 60; }, 5000);
         drive::Settle(dialog);
         *seen = drive::ScreenRect(dialog);
       }

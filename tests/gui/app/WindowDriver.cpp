@@ -16,6 +16,7 @@ namespace {
 constexpr int kMessageTextId = 0xFFFF;
 constexpr int kNavigatorId = 101;
 constexpr DWORD kShotTimeoutMs = 30000;
+constexpr DWORD kClickableMs = 5000;
 
 void SendMouse(DWORD flags, POINT at = {0, 0}) {
   INPUT input = {};
@@ -251,25 +252,49 @@ void ClickAt(POINT screen) {
   Sleep(30);
 }
 
+namespace {
+
+// The cursor goes to the middle of the window first (a tooltip it left behind goes away),
+// then the middle is awaited to be the window's: a control enabled by a click still in
+// its thread's queue, or a tooltip that showed over it, gives way within moments.
+bool PointAtMiddle(HWND window, POINT& at) {
+  if (!IsWindow(window)) return false;
+  at = Middle(window);
+  MoveMouse(at);
+  return WaitUntil(
+      [&] {
+        at = Middle(window);
+        HWND hit = WindowFromPoint(at);
+        return IsWindow(window) && (hit == window || IsChild(window, hit));
+      },
+      kClickableMs);
+}
+
+}  // namespace
+
 bool Click(HWND window) {
-  POINT at = Middle(window);
-  HWND hit = WindowFromPoint(at);
-  if (hit != window && !IsChild(window, hit)) return false;
+  POINT at;
+  if (!PointAtMiddle(window, at)) return false;
   ClickAt(at);
   return true;
 }
 
 bool DoubleClick(HWND window) {
-  POINT at = Middle(window);
-  HWND hit = WindowFromPoint(at);
-  if (hit != window && !IsChild(window, hit)) return false;
-  MoveMouse(at);
+  POINT at;
+  if (!PointAtMiddle(window, at)) return false;
+  DoubleClickAt(at);
+  return true;
+}
+
+void DoubleClickAt(POINT screen) {
+  MoveMouse(screen);
+  // Both clicks go in at once: each input carries the time it was given, and a driver
+  // held up between them by a busy machine would make two single clicks of them.
   for (int i = 0; i < 2; ++i) {
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     SendMouse(MOUSEEVENTF_LEFTUP);
   }
   Sleep(30);
-  return true;
 }
 
 void Drag(POINT from, POINT to, int steps) {

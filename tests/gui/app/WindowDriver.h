@@ -113,17 +113,19 @@ bool Shown(HWND window);    // visible, with every parent
 bool Enabled(HWND window);
 RECT ScreenRect(HWND window);
 // Has the window's thread dispatched everything sent before, then gives the display a
-// moment to show it.
+// moment to show it. Input given by SendInput waits in the thread's queue behind sent
+// messages, so a click may still be unhandled afterwards: wait for what it changes.
 void Settle(HWND window, DWORD ms = 150);
 
 // ---- input (SendInput) ----------------------------------------------------------------
 
 void MoveMouse(POINT screen);
-// Left click at the middle of a window; false when another window is there (the click is
-// then not made).
+// Left click at the middle of a window once the window is there to be hit (enabled, not
+// covered); false when it is not within 5 s (the click is then not made).
 bool Click(HWND window);
 bool DoubleClick(HWND window);
 void ClickAt(POINT screen);
+void DoubleClickAt(POINT screen);
 // Presses the left button at from, moves to to in steps, releases.
 void Drag(POINT from, POINT to, int steps = 10);
 void PressKey(WORD virtualKey);
@@ -156,6 +158,15 @@ bool AnswerFileDialog(DWORD pid, const std::wstring& title, const std::wstring& 
 // Presses Cancel on every dialog ("#32770") of the process: a driver that did not find
 // what it waited for ends the modal loop it was to end, so the test fails, not hangs.
 void CancelDialogs(DWORD pid);
+// Cancels the form when it is still open as the driver leaves its scope: a failed
+// assertion on the driving thread then fails the test instead of leaving the modal loop
+// on the test's thread waiting for ever.
+struct CancelOnExit {
+  HWND dialog;
+  ~CancelOnExit() {
+    if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  }
+};
 
 // ---- in-process driving ---------------------------------------------------------------
 
