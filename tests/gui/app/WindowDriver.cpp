@@ -16,6 +16,7 @@ namespace {
 constexpr int kMessageTextId = 0xFFFF;
 constexpr int kNavigatorId = 101;
 constexpr DWORD kShotTimeoutMs = 30000;
+constexpr DWORD kPressTakenMs = 2000;
 constexpr DWORD kClickableMs = 5000;
 
 void SendMouse(DWORD flags, POINT at = {0, 0}) {
@@ -297,9 +298,33 @@ void DoubleClickAt(POINT screen) {
   Sleep(30);
 }
 
+namespace {
+
+// The thread's focus, capture and modes; all empty when it has none to tell.
+GUITHREADINFO ThreadInput(DWORD thread) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(thread, &info)) info = GUITHREADINFO{sizeof(info)};
+  return info;
+}
+
+// Whether the thread holds the capture or runs the system's move loop: what a press
+// that starts a drag does.
+bool TrackingMouse(DWORD thread) {
+  const GUITHREADINFO info = ThreadInput(thread);
+  return info.hwndCapture || (info.flags & GUI_INMOVESIZE);
+}
+
+}  // namespace
+
 void Drag(POINT from, POINT to, int steps) {
   MoveMouse(from);
+  const DWORD thread = GetWindowThreadProcessId(WindowFromPoint(from), nullptr);
   SendMouse(MOUSEEVENTF_LEFTDOWN);
+  // The moves wait until the window took the press: a busy window's move loop starts from
+  // where the cursor is then, so moves made before it are lost. A window that takes the
+  // mouse only after a first move gets a moment.
+  WaitUntil([&] { return TrackingMouse(thread); }, kPressTakenMs);
   Sleep(50);
   for (int i = 1; i <= steps; ++i) {
     POINT p = {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
