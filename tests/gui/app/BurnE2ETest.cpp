@@ -62,9 +62,7 @@ class BurnWindow : public burntest::BurnFixture {
   void TypeFolder(const std::wstring& folder) {
     HWND edit = Control(CBurnForm::kFolderEdit);
     // Clicked once nothing lies over it any more (the page has just been shown).
-    ASSERT_TRUE(drive::WaitUntil([&] { return drive::Click(edit); }, 5000)) << Covering(edit);
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    drive::TypeText(folder);
+    ASSERT_TRUE(drive::TypeOver(edit, folder)) << Covering(edit);
     ASSERT_TRUE(drive::WaitUntil([&] { return drive::Text(edit) == folder; }, 5000));
   }
   // What lies over the middle of a control that could not be clicked.

@@ -149,9 +149,7 @@ TEST_F(BurnChoices, TheOutputFolderFollowsTheEditTheBrowserAndANewProject) {
   std::wstring typed = orvtest::TempDir() + L"typed";
   HWND edit = Control(CBurnForm::kFolderEdit);
   drive::WhilePumping([&] {
-    ASSERT_TRUE(drive::Click(edit));
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    drive::TypeText(typed);
+    ASSERT_TRUE(drive::TypeOver(edit, typed));
   });
   ASSERT_TRUE(PumpUntil([&] { return Text(CBurnForm::kFolderEdit) == typed; }));
   EXPECT_EQ(typed + L"\\", Project().GetDvdFolder());

@@ -96,9 +96,7 @@ class MenuDialogsProgram : public programtest::ProgramTest {
   void TypeInto(HWND dialog, int editId, const std::wstring& text) {
     HWND edit = drive::FindControl(dialog, editId);
     ASSERT_TRUE(edit);
-    ASSERT_TRUE(drive::Click(edit));
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    drive::TypeText(text);
+    ASSERT_TRUE(drive::TypeOver(edit, text));
     ASSERT_TRUE(drive::WaitUntil([&] { return drive::Text(edit) == text; })) << orvtest::ToUtf8(drive::Text(edit));
   }
   void CloseSaving(const std::wstring& path) {

@@ -335,6 +335,24 @@ void Drag(POINT from, POINT to, int steps) {
   Sleep(50);
 }
 
+bool TypeOver(HWND edit, const std::wstring& text) {
+  if (!Click(edit)) return false;
+  // The selection is made once the click was handled (the edit has the focus and let go
+  // of the mouse): a selection sent before it overtakes the queued click, which then puts
+  // the caret where it landed.
+  const DWORD thread = GetWindowThreadProcessId(edit, nullptr);
+  WaitUntil(
+      [&] {
+        const GUITHREADINFO info = ThreadInput(thread);
+        return info.hwndFocus == edit && !info.hwndCapture;
+      },
+      kClickableMs);
+  DWORD_PTR ignored;
+  SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &ignored);
+  TypeText(text);
+  return true;
+}
+
 void PressKey(WORD virtualKey) {
   SendKey(virtualKey, 0, 0);
   SendKey(virtualKey, 0, KEYEVENTF_KEYUP);

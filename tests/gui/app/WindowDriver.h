@@ -128,6 +128,9 @@ void ClickAt(POINT screen);
 void DoubleClickAt(POINT screen);
 // Presses the left button at from, moves to to in steps, releases.
 void Drag(POINT from, POINT to, int steps = 10);
+// Types text over what an edit holds, as a person does: a click into it, everything
+// selected, then the keys. False when the edit could not be clicked.
+bool TypeOver(HWND edit, const std::wstring& text);
 void PressKey(WORD virtualKey);
 void TypeText(const std::wstring& text);
 
