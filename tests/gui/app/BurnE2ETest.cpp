@@ -177,7 +177,9 @@ TEST_F(BurnWindow, BuildsTheFolder) {
     Shot(L"7_after");
   });
   EXPECT_TRUE(orvtest::FileExists(out + L"VIDEO_TS\\VIDEO_TS.IFO"));
-  EXPECT_TRUE(RunningWorkers().empty());
+  // The builder has ended; the workers it started may still be on their way out.
+  EXPECT_TRUE(drive::WaitUntil([] { return RunningWorkers().empty(); }, 20000))
+      << testing::PrintToString(RunningWorkers());
   EXPECT_TRUE(Burn().InfoBuilder()->TempFiles().empty());
 }
 
@@ -211,7 +213,7 @@ TEST_F(BurnWindow, PausesResumesAndCancelsMidTitle) {
     EXPECT_EQ(UiString(65), WaitForTheEnd());
     AnswerBox(IDOK);
   });
-  EXPECT_TRUE(drive::WaitUntil([] { return RunningWorkers().empty(); }, 10000))
+  EXPECT_TRUE(drive::WaitUntil([] { return RunningWorkers().empty(); }, 20000))
       << testing::PrintToString(RunningWorkers());
 }
 

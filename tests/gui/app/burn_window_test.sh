@@ -21,7 +21,11 @@ if [ $with_workers = 1 ]; then
   dir="$(dirname "$exe")"
   for f in builder.exe Ambrel.exe Lorim.exe Tessel.exe Pyrix.exe defs.dat; do
     [ -e "$ORV_BIN/$f" ] || { echo "skipped: $ORV_BIN/$f is not built yet"; exit 77; }
-    ln -f "$ORV_BIN/$f" "$dir/$f" 2>/dev/null || cp -f "$ORV_BIN/$f" "$dir/$f"
+    # A copy, not a link: with one file under two names, Wine gives the workers that
+    # other tests' builds start from $ORV_BIN this folder's name, and the test's check
+    # that no worker of its own is left running finds them.
+    rm -f "$dir/$f"
+    cp "$ORV_BIN/$f" "$dir/$f"
   done
   mkdir -p "$dir/backgrounds"
   cp -f "$ORV_BIN/backgrounds/"* "$dir/backgrounds/"
