@@ -174,14 +174,16 @@ std::wstring ItemOf(const std::wstring& recordFile) {
 
 // The stand-in `exe` that had the id is gone. Under load the system hands a freed id to
 // the next process soon, so a live process of that id that runs another program counts
-// as gone too.
+// as gone too. A worker that has closed its pipes may still be ending when the build
+// ends: with the whole suite on one Wine server that takes seconds, so its end is
+// awaited for a good while; one left running fails all the same.
 bool ProcessGone(DWORD pid, const std::wstring& exe) {
   HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!h) return true;
   wchar_t image[MAX_PATH] = {};
   DWORD size = MAX_PATH;
   bool same = QueryFullProcessImageNameW(h, 0, image, &size) && _wcsicmp(image, exe.c_str()) == 0;
-  bool gone = !same || WaitForSingleObject(h, 3000) == WAIT_OBJECT_0;
+  bool gone = !same || WaitForSingleObject(h, 20000) == WAIT_OBJECT_0;
   CloseHandle(h);
   return gone;
 }
