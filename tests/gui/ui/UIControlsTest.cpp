@@ -147,7 +147,8 @@ TEST_F(ControlsTest, ButtonStatesChooseTheirImages) {
   MoveOff();
   EXPECT_FALSE(hover->Pressed());
   Up();
-  uitest::Pump(600);                // the system's leave tracking looks at the cursor now and then
+  // The system's leave tracking looks at the cursor on a timer of its own, late under load.
+  for (DWORD start = GetTickCount(); hover->Hovering() && GetTickCount() - start < 5000;) uitest::Pump(50);
   EXPECT_FALSE(hover->Hovering());  // left: WM_MOUSELEAVE
   EXPECT_EQ(hover->CurrentImage(), 0);
   // Checked state of a hover button is kept, but its images stay the unchecked ones.
