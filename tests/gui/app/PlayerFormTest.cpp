@@ -89,10 +89,12 @@ class PlayerFormTest : public ::testing::Test {
     drive::WhilePumping([&] { drive::Drag(a, b, 8); });
     drive::Pump(200);
   }
-  // Plays the current clip and waits until its time shows a second played.
+  // Plays the current clip and waits until its time shows a second played. Under load the
+  // graph takes seconds to start, and a pump held up past the second finds a later time.
   void PlayUntilASecond() {
     ASSERT_NO_FATAL_FAILURE(Press(CPlayerForm::kPlayId));
-    ASSERT_TRUE(PumpUntil([&] { return Time() == L"00:00:01"; }, 6000)) << "time shown: " << orvtest::ToUtf8(Time());
+    ASSERT_TRUE(PumpUntil([&] { return Time() >= L"00:00:01"; }, 20000))
+        << "time shown: " << orvtest::ToUtf8(Time()) << ", state " << State() << ", messages " << prompt.shown.size();
   }
   // Where the seek slider asks the clip to be, in 100-ns units.
   long long Asked() const {
