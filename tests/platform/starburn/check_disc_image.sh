@@ -17,8 +17,10 @@ check_disc_image() {
   local isolabel listing line
   isolabel="$(echo "$label" | tr 'a-z' 'A-Z' | sed 's/[^A-Z0-9_]/_/g')"
   isoinfo -d -i "$iso" | grep -qx "Volume id: $isolabel" || { echo "ISO volume id is not $isolabel" >&2; return 1; }
-  listing="$(isoinfo -l -i "$iso")"
-  echo "$listing" | grep -Eq ' AUDIO_TS *$' || { echo "no AUDIO_TS in the ISO listing" >&2; return 1; }
+  local listed=0
+  listing="$(isoinfo -l -i "$iso" 2>&1)" || listed=$?
+  echo "$listing" | grep -Eq ' AUDIO_TS *$' ||
+    { echo "$listing" >&2; echo "no AUDIO_TS in the ISO listing (isoinfo ended with $listed)" >&2; return 1; }
   while read -r file _ lba _ size; do
     line="$(echo "$listing" | grep -E " $file;1 *\$")" || { echo "$file not in the ISO listing" >&2; return 1; }
     echo "$line" | grep -Eq "^-.* $size .*\[ *$lba 00\]" || { echo "$file: ISO record differs from UDF: $line" >&2; return 1; }
