@@ -8,7 +8,7 @@ from skinlib.skinxml import Form
 
 from . import frame_parts
 
-SIZE = (1000, 608)
+SIZE = (1000, 588)
 G = theme.GAP
 MAKE = (G, G, 476, 220)                 # the panels: x, y, w, h
 BURNER = (G + 476 + G, G, 488, 220)

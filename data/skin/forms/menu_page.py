@@ -6,7 +6,7 @@ from skinlib.skinxml import Form
 
 from . import frame_parts, menu_screen, template_list
 
-SIZE = (1000, 608)
+SIZE = (1000, 588)
 
 
 def build(skin):

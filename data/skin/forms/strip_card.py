@@ -3,9 +3,11 @@ and a hint, the strip of pictures with captions, and its scroll bar under it."""
 
 from skinlib import paint, theme, widgets
 
-SIZE = (976, 196)
-LIST = (16, 40, 944, 130)          # the strip: x, y, w, h (client height 130)
-SCROLL_Y = 176
+SIZE = (976, 176)
+# The strip: x, y, w, h. Client height 110 gives pictures 78 high: clip buttons of that
+# size (138 x 96 at 16:9, 104 x 96 at 4:3) fit four to a row in the menu view.
+LIST = (16, 40, 944, 110)
+SCROLL_Y = 156
 
 
 def background():

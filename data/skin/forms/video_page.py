@@ -7,7 +7,7 @@ from skinlib.skinxml import Form
 
 from . import frame_parts, player, project_toolbar, tv_system, video_info, video_list
 
-SIZE = (1000, 608)
+SIZE = (1000, 588)
 
 
 def build(skin):

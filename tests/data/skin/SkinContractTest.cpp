@@ -385,7 +385,8 @@ TEST_F(SkinTest, ControlsHaveTheSizesTheWindowsExpect) {
     int form, id;
     int width, height;  // client size; -1: any
   } const kCases[] = {
-      {106, 1016, -1, 130},   // the strip: picture height = 130 - text height - 16
+      {106, 1016, -1, 110},   // the strip: picture height = 110 - text height - 16
+      {110, 1022, -1, 110},   // the template strip, drawn alike
       {107, 1157, 480, 270},  // the video panel, 16:9
       {111, 1023, 640, 360},  // the page preview
   };
@@ -403,7 +404,7 @@ TEST_F(SkinTest, ControlsHaveTheSizesTheWindowsExpect) {
     EXPECT_EQ(r.bottom, c.height);
     made.form->Form().Destroy();
   }
-  // The strip's captions measure 16 pixels: pictures of 174 x 98 at 16:9.
+  // The strip's captions measure 16 pixels: pictures of 138 x 78 at 16:9.
   auto* strip = dynamic_cast<const UIResManualCtrl*>(res.FindForm(106)->controls.at(1016).get());
   RECT calc = {0, 0, 0, 0};
   HDC dc = GetDC(nullptr);

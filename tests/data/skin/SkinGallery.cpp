@@ -39,9 +39,35 @@ void Pump(DWORD ms) {
 
 std::wstring g_dir;
 
-// Asks for a picture of the screen rectangle and waits until it is taken.
+BOOL CALLBACK FindShownTooltip(HWND window, LPARAM found) {
+  wchar_t cls[64] = {};
+  GetClassNameW(window, cls, 64);
+  if (IsWindowVisible(window) && lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0) {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool TooltipShown() {
+  bool found = false;
+  EnumThreadWindows(GetCurrentThreadId(), FindShownTooltip, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Asks for a picture of the screen rectangle and waits until it is taken. A pointer left
+// resting on a control would show its tooltip over the picture: it goes to the screen's
+// far corner, where no form lies, and the picture waits until no tooltip shows.
 bool Shoot(const wchar_t* name, RECT r) {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   Pump(400);
+  for (int i = 0; i < 60 && TooltipShown(); ++i) Pump(50);
+  if (TooltipShown()) {
+    fputws(L"a tooltip covers ", stderr);
+    fputws(name, stderr);
+    fputws(L"\n", stderr);
+    return false;
+  }
   std::wstring tmp = g_dir + L"shot.tmp", req = g_dir + L"shot.txt";
   wchar_t line[128];
   _snwprintf(line, 128, L"%s %ld %ld %ld %ld\n", name, r.left, r.top, r.right, r.bottom);

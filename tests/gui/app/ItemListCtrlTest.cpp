@@ -19,8 +19,10 @@ struct LayoutCase {
 
 TEST(ItemListLayout, FiguresFollowClientAndTextHeight) {
   const LayoutCase cases[] = {
-      {130, 16, false, 98, 174, 204},  // the product strip, 16:9
-      {130, 16, true, 98, 130, 160},   // the same at 4:3
+      {110, 16, false, 78, 138, 168},  // the product strip, 16:9
+      {110, 16, true, 78, 104, 134},   // the same at 4:3
+      {130, 16, false, 98, 174, 204},  // a taller strip
+      {130, 16, true, 98, 130, 160},
       {130, 14, false, 100, 177, 207},
       {17, 0, false, 1, 1, 31},        // the smallest picture that still fits
       {16, 0, false, 0, 0, 0},         // no room: no layout, so never a pitch to divide by

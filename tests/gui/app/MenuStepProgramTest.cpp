@@ -5,9 +5,9 @@
 // saved projects with builder.exe and checks the discs.
 //
 // The work folder (MENU_STEP_WORK) holds the clips clip1.mpg, clip2.mpg
-// and page01.mpg ... page11.mpg; each test saves its project into a folder of its own
-// below it (nomenu\, drag\) as project.orvproj, with what the disc check must find in
-// expect.txt beside it. Screenshots go to the test's scratch folder.
+// and page01.mpg ... page11.mpg; the tests save their projects into folders of their own
+// below it (nomenu\, drag\, fit169\, fit43\) as project.orvproj, with what the disc check
+// must find in expect.txt beside each. Screenshots go to the test's scratch folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,8 +33,9 @@ constexpr int kAddVideo = 1017, kSave = 1093;
 constexpr int kTemplates = 1022, kScreen = 1023;
 constexpr int kUp = 1025, kDown = 1024, kLeft = 1172, kRight = 1173;
 constexpr int kCommands[] = {1025, 1024, 1172, 1173, 1189, 1187, 1188, 1174, 1175, 1176, 1190};
-// The view of the 16:9 screen: the whole 640 x 360 control.
-constexpr int kViewWidth = 640, kViewHeight = 360;
+constexpr int kArrange = 1189, kTvShape = 1111;
+// The view of the 16:9 screen: the whole 640 x 360 control; at 4:3 its middle 480 x 360.
+constexpr int kViewWidth = 640, kViewHeight = 360, kViewWidth43 = 480;
 
 // A saved project read back with the project model, the way the next run of the
 // program would open it.
@@ -49,12 +50,12 @@ class SavedProject {
   CProjectProperties& Project() { return model_->Project(); }
   CMenuPage* Root() { return Project().Menus().GetFirstMenu(); }
   // The root page's buttons in list order, as view pixels.
-  std::vector<RECT> RootButtons() {
+  std::vector<RECT> RootButtons(int viewWidth = kViewWidth) {
     std::vector<RECT> rects;
     if (CMenuPage* root = Root())
       for (const auto& b : root->buttons.Buttons()) {
         RECT r;
-        b->GetPixelRect(RECT{0, 0, kViewWidth, kViewHeight}, r);
+        b->GetPixelRect(RECT{0, 0, viewWidth, kViewHeight}, r);
         rects.push_back(r);
       }
     return rects;
@@ -67,6 +68,27 @@ class SavedProject {
 };
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+std::string Describe(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+         std::to_string(r.bottom - r.top);
+}
+
+// Every button inside the view and no two sharing a pixel.
+void ExpectApartInView(const std::vector<RECT>& buttons, const RECT& view) {
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    RECT joined;
+    UnionRect(&joined, &view, &buttons[i]);
+    EXPECT_TRUE(EqualRect(&joined, &view)) << "button " << i + 1 << " at " << Describe(buttons[i]) << " leaves "
+                                           << Describe(view);
+    for (size_t j = i + 1; j < buttons.size(); ++j) {
+      RECT common;
+      EXPECT_FALSE(IntersectRect(&common, &buttons[i], &buttons[j]))
+          << "buttons " << i + 1 << " (" << Describe(buttons[i]) << ") and " << j + 1 << " ("
+          << Describe(buttons[j]) << ") overlap";
+    }
+  }
+}
 
 class MenuStepProgram : public programtest::ProgramTest {
  protected:
@@ -139,6 +161,16 @@ class MenuStepProgram : public programtest::ProgramTest {
     drive::Settle(frame, 200);
   }
   bool Shot(const std::wstring& name) { return drive::Screenshot(name, true); }
+  // Adds page01 ... page11: ten clip buttons on the first page, one on the second.
+  void AddElevenClips() {
+    std::vector<std::wstring> names;
+    for (int i = 1; i <= 11; ++i) {
+      wchar_t name[32];
+      _snwprintf(name, 32, L"page%02d.mpg", i);
+      names.push_back(name);
+    }
+    AddClips(names);
+  }
 };
 
 // "No menu": a black view with the safe-area guide, every page command disabled; the
@@ -233,16 +265,58 @@ TEST_F(MenuStepProgram, DraggedButtonMovesInTheSavedProjectAndOnTheDisc) {
   orvtest::WriteWholeFile(dir + L"expect.txt", line);
 }
 
+// A full page of ten clip buttons arranged on the menu screen at 16:9 and again at 4:3:
+// every button stays inside the view, apart from the others, in each saved project; the
+// script has the DVD checker find them apart on each built disc.
+TEST_F(MenuStepProgram, ArrangedButtonsFitTheViewAtBothShapes) {
+  AddElevenClips();
+  struct Shape {
+    const wchar_t* folder;
+    int viewWidth;
+  } const kShapes[] = {{L"fit169\\", kViewWidth}, {L"fit43\\", kViewWidth43}};
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(orvtest::ToUtf8(s.folder));
+    const std::wstring dir = work + s.folder;
+    CreateDirectoryW(dir.c_str(), nullptr);
+    if (s.viewWidth == kViewWidth43) {
+      // The shape's list: 16:9, then 4:3.
+      ASSERT_TRUE(ClickControl(kTvShape));
+      drive::Settle(frame);
+      drive::PressKey(VK_DOWN);
+      drive::PressKey(VK_RETURN);
+      drive::Settle(frame, 300);
+      ASSERT_TRUE(drive::NoMessageBox(app.Pid()));
+    }
+    ShowStep(kMenuStep);
+    // The eleventh clip's page is current; the first page holds the other ten.
+    ASSERT_TRUE(drive::WaitUntil([&] { return drive::Enabled(Control(kLeft)); }));
+    ASSERT_TRUE(ClickControl(kLeft));
+    ASSERT_TRUE(drive::WaitUntil([&] { return drive::Enabled(Control(kRight)); }));
+    ASSERT_TRUE(drive::WaitUntil([&] { return drive::Enabled(Control(kArrange)); }));
+    ASSERT_TRUE(ClickControl(kArrange));
+    drive::Settle(frame, 300);
+    ASSERT_TRUE(Shot(s.viewWidth == kViewWidth ? L"arranged_16x9" : L"arranged_4x3"));
+
+    SaveFromToolbar(dir, L"project.orvproj");
+    SavedProject saved(dir + L"project.orvproj");
+    ASSERT_TRUE(saved.Loaded());
+    const std::vector<RECT> buttons = saved.RootButtons(s.viewWidth);
+    ASSERT_EQ(buttons.size(), 10u);
+    ExpectApartInView(buttons, RECT{0, 0, s.viewWidth, kViewHeight});
+    // Two pages; on the disc the first page has the ten clip buttons and one to the next page.
+    orvtest::WriteWholeFile(dir + L"expect.txt", "vmgmenus 2\nbuttons 11 apart\n");
+  }
+  // Saved: closing asks nothing.
+  ASSERT_TRUE(ClickControl(kClose));
+  DWORD code = 0xFFFFFFFF;
+  ASSERT_TRUE(app.WaitForExit(15000, code)) << "closing a saved project did not end the program";
+  EXPECT_EQ(code, 0u);
+}
+
 // Eleven clips fill the first page and start a second; the arrow commands walk the
 // buttons and the pages, and the screenshots show each step.
 TEST_F(MenuStepProgram, PageCommandsWalkThePages) {
-  std::vector<std::wstring> names;
-  for (int i = 1; i <= 11; ++i) {
-    wchar_t name[32];
-    _snwprintf(name, 32, L"page%02d.mpg", i);
-    names.push_back(name);
-  }
-  AddClips(names);
+  AddElevenClips();
   ShowStep(kMenuStep);
   // The eleventh clip's page is current: its one button links to itself, and only the
   // page on the left can be reached.

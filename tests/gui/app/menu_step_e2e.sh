@@ -20,7 +20,7 @@ export MENU_STEP_WORK="$W"
 bash "$ORV_SOURCE/tests/gui/app/shot_wrapper.sh" "$ORV_TEST_BIN/menu_step_program.exe" --gtest_color=no ||
   fail "menu_step_program"
 
-for flow in nomenu drag; do
+for flow in nomenu drag fit169 fit43; do
   want=1
   [ "$flow" = nomenu ] && want=0
   e2e_build "$flow" "$want"

@@ -267,13 +267,23 @@ TEST_F(ProjectTest, MinimisedEditorFrameReadsAsTheDisplaySize) {
 }
 
 TEST(ClipItemSize, FollowsTheVideoList) {
-  // Client height 130, caption text 16: picture 98 high, 174 (16:9) or 130 (4:3) wide.
-  SIZE wide = CProjectProperties::ClipItemSizeFor(130, 16, kTvType16x9);
-  SIZE narrow = CProjectProperties::ClipItemSizeFor(130, 16, kTvType4x3);
-  EXPECT_EQ(174, wide.cx);
-  EXPECT_EQ(116, wide.cy);
-  EXPECT_EQ(130, narrow.cx);
-  EXPECT_EQ(116, narrow.cy);
+  // Picture height = client height - caption text - 16; the item adds the caption and 2.
+  struct Case {
+    int clientHeight, textHeight;
+    int32_t tvType;
+    int width, height;
+  } const kCases[] = {
+      {110, 16, kTvType16x9, 138, 96},  // the product strip
+      {110, 16, kTvType4x3, 104, 96},
+      {130, 16, kTvType16x9, 174, 116},
+      {130, 16, kTvType4x3, 130, 116},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.clientHeight) + (c.tvType == kTvType4x3 ? " 4:3" : " 16:9"));
+    SIZE item = CProjectProperties::ClipItemSizeFor(c.clientHeight, c.textHeight, c.tvType);
+    EXPECT_EQ(c.width, item.cx);
+    EXPECT_EQ(c.height, item.cy);
+  }
 }
 
 TEST_F(ProjectTest, MoveAssetTable) {

@@ -24,6 +24,8 @@
 //                          at the first menu still: button N's highlight rectangle as
 //                          the navigation pack gives it (the first button group, the one
 //                          libdvdnav uses), each edge within D pixels (default 2)
+//   buttons N apart        at the first menu still: N buttons, no two of whose highlight
+//                          rectangles share a pixel
 //   jumps                  jump to every chapter of every title and check where play starts
 // Exit code 0 when everything matched, 1 otherwise.
 #include <dirent.h>
@@ -95,6 +97,7 @@ struct Expectations {
     int button, x0, y0, x1, y1, tolerance = 2;
   };
   std::vector<ButtonAt> buttonsAt;
+  int buttonsApart = -1;
   bool jumps = false;
 };
 
@@ -163,6 +166,11 @@ bool ParseLine(const std::string& text, Expectations& e) {
       if (key != "tolerance" || !(in >> b.tolerance)) return false;
     }
     e.buttonsAt.push_back(b);
+    return true;
+  }
+  if (word == "buttons") {
+    std::string apart;
+    if (!(in >> e.buttonsApart >> apart) || apart != "apart") return false;
     return true;
   }
   if (word == "jumps") {
@@ -465,6 +473,21 @@ std::string Where(dvdnav_t* nav) {
   return text;
 }
 
+// Highlight rectangles include their last column and row.
+void CheckButtonsApart(const hli_t& hli, int count) {
+  const int n = int(hli.hl_gi.btn_ns);
+  if (n != count) Fail("the first menu has %d buttons, expected %d", n, count);
+  for (int i = 0; i < n && i < 36; ++i)
+    for (int j = i + 1; j < n && j < 36; ++j) {
+      const btni_t& a = hli.btnit[i];
+      const btni_t& b = hli.btnit[j];
+      if (a.x_start <= b.x_end && b.x_start <= a.x_end && a.y_start <= b.y_end && b.y_start <= a.y_end)
+        Fail("buttons %d (%d %d %d %d) and %d (%d %d %d %d) overlap", i + 1, int(a.x_start), int(a.y_start),
+             int(a.x_end), int(a.y_end), j + 1, int(b.x_start), int(b.y_start), int(b.x_end), int(b.y_end));
+    }
+  Note("%d buttons apart checked", n);
+}
+
 void Play(const std::string& folder, const Expectations& e) {
   dvdnav_t* nav = nullptr;
   if (dvdnav_open(&nav, folder.c_str()) != DVDNAV_STATUS_OK) {
@@ -517,6 +540,7 @@ void Play(const std::string& folder, const Expectations& e) {
               Fail("button %d at %d %d %d %d, expected %d %d %d %d within %d", b.button, int(at.x_start),
                    int(at.y_start), int(at.x_end), int(at.y_end), b.x0, b.y0, b.x1, b.y1, b.tolerance);
           }
+          if (e.buttonsApart >= 0) CheckButtonsApart(pci->hli, e.buttonsApart);
         }
         if (buttons && pressed < e.presses.size()) {
           int b = e.presses[pressed++];
