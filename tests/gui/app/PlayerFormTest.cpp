@@ -224,6 +224,8 @@ TEST_F(PlayerFormTest, VolumeSliderSetsTheGraphsVolume) {
   EXPECT_EQ(SliderPos(CPlayerForm::kVolumeId), 50);
   ASSERT_NO_FATAL_FAILURE(PlayUntilASecond());
   EXPECT_EQ(VolumeOfGraph(), -2500);
+  // Paused, so that the four-second clip cannot end under drags slowed by a busy machine.
+  ASSERT_NO_FATAL_FAILURE(Press(CPlayerForm::kPauseId));
 
   struct {
     double from, to;
