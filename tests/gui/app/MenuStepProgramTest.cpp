@@ -108,9 +108,7 @@ class MenuStepProgram : public programtest::ProgramTest {
   // names of one folder).
   void AddClips(const std::vector<std::wstring>& names) {
     ASSERT_TRUE(ClickControl(kAddVideo));
-    // The click waits behind the work on the clip added before (a probe and a thumbnail),
-    // and Wine's dialog is slow to make: seconds each under load.
-    HWND dialog = drive::WaitForFileDialog(app.Pid(), L"Open", 30000);
+    HWND dialog = drive::WaitForFileDialog(app.Pid(), L"Open");
     ASSERT_TRUE(dialog) << "no open dialog: " << drive::DescribeWindows(app.Pid());
     if (names.size() == 1) {
       ASSERT_TRUE(drive::FillFileDialog(dialog, work + names[0]));
