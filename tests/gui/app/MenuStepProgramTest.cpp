@@ -292,6 +292,8 @@ TEST_F(MenuStepProgram, ArrangedButtonsFitTheViewAtBothShapes) {
     ASSERT_TRUE(drive::WaitUntil([&] { return drive::Enabled(Control(kRight)); }));
     ASSERT_TRUE(drive::WaitUntil([&] { return drive::Enabled(Control(kArrange)); }));
     ASSERT_TRUE(ClickControl(kArrange));
+    // Off the button, so that its tooltip does not cover the picture.
+    drive::MoveMouse(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
     drive::Settle(frame, 300);
     ASSERT_TRUE(Shot(s.viewWidth == kViewWidth ? L"arranged_16x9" : L"arranged_4x3"));
 

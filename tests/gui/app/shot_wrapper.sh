@@ -18,12 +18,24 @@ export ORV_SOURCE_DIR="${ORV_SOURCE_DIR:-$ORV_SOURCE}"
 export ORV_BUILD_DIR="${ORV_BUILD_DIR:-$ORV_BUILD}"
 export ORV_SHOTS=1
 
+# `import -window root` composes every window (Wine's dialogs included, which a plain read
+# of the root window shows black). The BMP is made from the wrapper's own capture before
+# anything is published: it was once made from the published PNG, and when that read
+# found no image ("convert: no images defined") the request was answered with a PNG and
+# no BMP. Now both files appear whole (the BMP first, since the program waits for the
+# PNG) or neither does, and the capture's messages stay in <name>.shot.log.
 take() {
-  local request="$1" name="${1%.shot}"
-  if import -window root "png:$name.png.part" 2>"$name.import.log"; then
+  local request="$1" name="${1%.shot}" ok=1
+  import -window root "png:$name.png.part" 2>"$name.shot.log" || ok=0
+  if [ $ok = 1 ] && grep -q bmp "$request"; then
+    convert "png:$name.png.part" -type TrueColor "BMP3:$name.bmp.part" 2>>"$name.shot.log" || ok=0
+  fi
+  if [ $ok = 1 ]; then
+    if [ -e "$name.bmp.part" ]; then mv -f "$name.bmp.part" "$name.bmp"; fi
     mv -f "$name.png.part" "$name.png"
-    if grep -q bmp "$request"; then convert "$name.png" -type TrueColor "BMP3:$name.bmp"; fi
-    rm -f "$name.import.log"
+    rm -f "$name.shot.log"
+  else
+    rm -f "$name.png.part" "$name.bmp.part"
   fi
   rm -f "$request"
 }
