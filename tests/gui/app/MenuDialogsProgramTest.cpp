@@ -56,7 +56,8 @@ class MenuDialogsProgram : public programtest::ProgramTest {
   HWND OpenDialog(int command, int controlOfDialog) {
     ClickControl(command);
     HWND dialog = drive::WaitFor([&] { return drive::FindWindowWithControl(app.Pid(), controlOfDialog); });
-    EXPECT_TRUE(dialog) << "no dialog after " << command << ": " << drive::DescribeWindows(app.Pid());
+    EXPECT_TRUE(dialog) << "no dialog after " << command << ": " << drive::DescribeWindows(app.Pid())
+                     << "its log:\n" << drive::ProgramLog(app.Pid(), L"Orvelantrix");
     if (dialog) drive::Settle(dialog, 300);
     return dialog;
   }
@@ -74,7 +75,8 @@ class MenuDialogsProgram : public programtest::ProgramTest {
   // into, a list's entry chosen), then OK.
   void AnswerSystemDialog(const std::wstring& title, const std::vector<std::pair<int, std::wstring>>& fields) {
     HWND dialog = drive::WaitForFileDialog(app.Pid(), title);
-    ASSERT_TRUE(dialog) << "no " << orvtest::ToUtf8(title) << " dialog: " << drive::DescribeWindows(app.Pid());
+    ASSERT_TRUE(dialog) << "no " << orvtest::ToUtf8(title) << " dialog: " << drive::DescribeWindows(app.Pid())
+                        << "its log:\n" << drive::ProgramLog(app.Pid(), L"Orvelantrix");
     for (const auto& field : fields) {
       HWND w = drive::FindControl(dialog, field.first);
       ASSERT_TRUE(w) << field.first;

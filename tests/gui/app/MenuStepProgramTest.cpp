@@ -109,7 +109,8 @@ class MenuStepProgram : public programtest::ProgramTest {
   void AddClips(const std::vector<std::wstring>& names) {
     ASSERT_TRUE(ClickControl(kAddVideo));
     HWND dialog = drive::WaitForFileDialog(app.Pid(), L"Open");
-    ASSERT_TRUE(dialog) << "no open dialog: " << drive::DescribeWindows(app.Pid());
+    ASSERT_TRUE(dialog) << "no open dialog: " << drive::DescribeWindows(app.Pid())
+                        << "its log:\n" << drive::ProgramLog(app.Pid(), L"Orvelantrix");
     if (names.size() == 1) {
       ASSERT_TRUE(drive::FillFileDialog(dialog, work + names[0]));
     } else {

@@ -204,6 +204,31 @@ std::string DescribeWindows(DWORD pid) {
   return text.empty() ? "no windows\n" : text;
 }
 
+std::string ProgramLog(DWORD pid, const wchar_t* program, size_t most) {
+  // Every program logs into one folder; this test program's own log names it.
+  std::wstring path = LogGetLogPathW();
+  size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return "no log folder\n";
+  path = path.substr(0, slash + 1) + program + L".log";
+  std::string log;
+  if (!orvtest::ReadWholeFile(path, log)) return "no log " + orvtest::ToUtf8(path) + "\n";
+  char mark[32];
+  _snprintf(mark, sizeof(mark) - 1, "[%5lu:", (unsigned long)pid);
+  mark[sizeof(mark) - 1] = 0;
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < log.size();) {
+    size_t end = log.find('\n', pos);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find(mark) != std::string::npos) lines.push_back(line);
+    pos = end + 1;
+  }
+  std::string text;
+  for (size_t i = lines.size() > most ? lines.size() - most : 0; i < lines.size(); ++i) text += lines[i] + "\n";
+  return text.empty() ? "nothing in its log\n" : text;
+}
+
 // ---- reading --------------------------------------------------------------------------
 
 std::wstring Text(HWND window) {

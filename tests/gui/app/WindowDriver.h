@@ -104,6 +104,9 @@ HWND FindWindowWithControl(DWORD pid, int id);
 // The process's visible top-level windows, one line each (class, title, rectangle): what a
 // failed wait shows.
 std::string DescribeWindows(DWORD pid);
+// The lines a process wrote to its program's log (e.g. L"Orvelantrix"), the last `most` of
+// them: the log is shared by every test of the prefix, each line carries its writer's id.
+std::string ProgramLog(DWORD pid, const wchar_t* program, size_t most = 40);
 
 // ---- reading --------------------------------------------------------------------------
 
