@@ -1,5 +1,7 @@
 #include "UIButton.h"
 
+#include <windowsx.h>
+
 #include "DibBitmap.h"
 #include "Nollex.h"
 #include "UIControlRedraw.h"
@@ -177,7 +179,7 @@ void UIButton::OnCreate() {
   }
 }
 
-bool UIButton::OnMouse(UINT msg, WPARAM, LPARAM, LRESULT& result) {
+bool UIButton::OnMouse(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
   bool captured = GetCapture() == hwnd_;
   switch (msg) {
     case WM_LBUTTONDOWN:
@@ -200,11 +202,12 @@ bool UIButton::OnMouse(UINT msg, WPARAM, LPARAM, LRESULT& result) {
       return true;
     case WM_MOUSEMOVE:
       if (captured) {
+        // Where this move happened, not where the cursor is by now: a press released
+        // over the button clicks it even when a later move is still queued.
         RECT r;
-        POINT cursor;
-        GetWindowRect(hwnd_, &r);
-        GetCursorPos(&cursor);
-        bool inside = PtInRect(&r, cursor);
+        GetClientRect(hwnd_, &r);
+        POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        bool inside = PtInRect(&r, at);
         if (inside != pressed_) {
           pressed_ = inside;
           Redraw();

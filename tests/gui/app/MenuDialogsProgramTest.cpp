@@ -44,7 +44,9 @@ class MenuDialogsProgram : public programtest::ProgramTest {
   // The clip through the video step's open dialog, then the menu step.
   void AddClipAndShowMenus() {
     ClickControl(kAddVideo);
-    ASSERT_TRUE(drive::AnswerFileDialog(app.Pid(), L"Open", work + L"clip.mpg"));
+    ASSERT_TRUE(drive::AnswerFileDialog(app.Pid(), L"Open", work + L"clip.mpg"))
+        << "no open dialog: " << drive::DescribeWindows(app.Pid()) << "its log:\n"
+        << drive::ProgramLog(app.Pid(), L"Orvelantrix");
     ASSERT_TRUE(drive::WaitUntil([&] { return !drive::FindWindowWithControl(app.Pid(), IDOK); }, 20000))
         << "the open dialog stayed";
     ASSERT_TRUE(drive::NoMessageBox(app.Pid()));

@@ -188,7 +188,7 @@ TEST_F(ProgramTest, FrameIsDraggedByTheFaceOfItsForms) {
     EXPECT_TRUE(drive::WaitUntil([&] {
       RECT now = drive::ScreenRect(frame);
       return now.left == start.left - 40 && now.top == start.top + 30;
-    }));
+    })) << drive::DescribeWindows(app.Pid()) << "its log:\n" << drive::ProgramLog(app.Pid(), L"Orvelantrix");
   }
   RECT after = drive::ScreenRect(frame);
   EXPECT_EQ(before.right - before.left, after.right - after.left);

@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -18,7 +19,14 @@ constexpr int kNavigatorId = 101;
 constexpr DWORD kShotTimeoutMs = 30000;
 constexpr DWORD kPressTakenMs = 2000;
 constexpr DWORD kClickableMs = 5000;
+constexpr DWORD kAt = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
 
+// A press or release goes in with the point it is meant for. The cursor a program's
+// window meets is also moved by X events that program reads itself: a window mapped
+// under the X pointer reports where that pointer was, and a program that reads this
+// late (busy starting up) puts Wine's cursor back there after the driver moved it. A
+// button event without a point then lands where the previous test left the pointer
+// (seen: a drag's press on the close button).
 void SendMouse(DWORD flags, POINT at = {0, 0}) {
   INPUT input = {};
   input.type = INPUT_MOUSE;
@@ -192,13 +200,34 @@ HWND FindWindowWithControl(DWORD pid, int id) {
 }
 
 std::string DescribeWindows(DWORD pid) {
+  // Hidden windows too (a dialog still being made is one), whether each window's thread
+  // answers, and what that thread holds: the state a failed wait needs explained.
   std::string text;
-  for (HWND window : TopWindows(pid)) {
+  std::vector<DWORD> threads;
+  for (HWND window : TopWindows(pid, false)) {
+    const bool shown = IsWindowVisible(window) != FALSE;
+    const std::string cls = orvtest::ToUtf8(ClassName(window));
+    if (!shown && cls != "#32770") continue;  // tooltips and the like
+    DWORD_PTR ignored;
+    const bool answers = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored) != 0;
     RECT r = ScreenRect(window);
     char line[512];
-    _snprintf(line, 511, "%s '%s' (%ld,%ld)-(%ld,%ld)\n", orvtest::ToUtf8(ClassName(window)).c_str(),
-              orvtest::ToUtf8(Text(window)).c_str(), r.left, r.top, r.right, r.bottom);
+    _snprintf(line, 511, "%s '%s' (%ld,%ld)-(%ld,%ld)%s%s%s\n", cls.c_str(),
+              answers ? orvtest::ToUtf8(Text(window)).c_str() : "?", r.left, r.top, r.right, r.bottom,
+              shown ? "" : " hidden", IsWindowEnabled(window) ? "" : " disabled", answers ? "" : " not answering");
     line[511] = 0;
+    text += line;
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (std::find(threads.begin(), threads.end(), thread) == threads.end()) threads.push_back(thread);
+  }
+  for (DWORD thread : threads) {
+    GUITHREADINFO info = {sizeof(info)};
+    if (!GetGUIThreadInfo(thread, &info)) continue;
+    char line[256];
+    _snprintf(line, 255, "thread %lu: active %p focus %p capture %p flags 0x%lx; foreground %p\n", (unsigned long)thread,
+              (void*)info.hwndActive, (void*)info.hwndFocus, (void*)info.hwndCapture, (unsigned long)info.flags,
+              (void*)GetForegroundWindow());
+    line[255] = 0;
     text += line;
   }
   return text.empty() ? "no windows\n" : text;
@@ -272,9 +301,9 @@ void MoveMouse(POINT screen) {
 
 void ClickAt(POINT screen) {
   MoveMouse(screen);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendMouse(MOUSEEVENTF_LEFTDOWN | kAt, screen);
   Sleep(30);
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendMouse(MOUSEEVENTF_LEFTUP | kAt, screen);
   Sleep(30);
 }
 
@@ -317,8 +346,8 @@ void DoubleClickAt(POINT screen) {
   // Both clicks go in at once: each input carries the time it was given, and a driver
   // held up between them by a busy machine would make two single clicks of them.
   for (int i = 0; i < 2; ++i) {
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    SendMouse(MOUSEEVENTF_LEFTDOWN | kAt, screen);
+    SendMouse(MOUSEEVENTF_LEFTUP | kAt, screen);
   }
   Sleep(30);
 }
@@ -345,7 +374,7 @@ bool TrackingMouse(DWORD thread) {
 void Drag(POINT from, POINT to, int steps) {
   MoveMouse(from);
   const DWORD thread = GetWindowThreadProcessId(WindowFromPoint(from), nullptr);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendMouse(MOUSEEVENTF_LEFTDOWN | kAt, from);
   // The moves wait until the window took the press: a busy window's move loop starts from
   // where the cursor is then, so moves made before it are lost. A window that takes the
   // mouse only after a first move gets a moment.
@@ -356,7 +385,7 @@ void Drag(POINT from, POINT to, int steps) {
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p);
     Sleep(30);
   }
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendMouse(MOUSEEVENTF_LEFTUP | kAt, to);
   Sleep(50);
 }
 

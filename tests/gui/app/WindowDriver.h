@@ -101,8 +101,9 @@ HWND FindControl(HWND root, int id, const wchar_t* className);
 // A visible top-level window of the process that holds a control of that id (a dialog).
 HWND FindWindowWithControl(DWORD pid, int id);
 
-// The process's visible top-level windows, one line each (class, title, rectangle): what a
-// failed wait shows.
+// The process's top-level windows, one line each (class, title, rectangle; a dialog that
+// is hidden, disabled or not answering says so), then what each of their threads holds
+// (active, focus, capture window): what a failed wait shows.
 std::string DescribeWindows(DWORD pid);
 // The lines a process wrote to its program's log (e.g. L"Orvelantrix"), the last `most` of
 // them: the log is shared by every test of the prefix, each line carries its writer's id.
