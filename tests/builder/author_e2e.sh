@@ -85,12 +85,12 @@ ambrel_mark=$(cat "$LOGS/Ambrel.log" 2>/dev/null | wc -l)
 if build menus_pal43_stop 4:3 4 2 stop; then
   # Ambrel watches the stop word itself: it ends with its own code within the grace.
   pid=$(tr -d '\r' < "$ORV_TEST_TMP/menus_pal43_stop/drive.log" | sed -n 's/^builder_pid //p')
-  if ! grep -E "^[^[]*\[ *$pid:" "$LOGS/builder.log" | grep -qF "'VTS:VTS:Title' ended by itself with 0x80004004"; then
+  if ! grep -E "^[^[]*\[ *$pid:" "$LOGS/builder.log" | grep -F "'VTS:VTS:Title' ended by itself with 0x80004004" >/dev/null; then
     echo "FAIL: the title encode did not end by itself with 0x80004004"
     grep -E "^[^[]*\[ *$pid:" "$LOGS/builder.log" | grep -E 'stop|ended|terminating' || true
     FAILURES=$((FAILURES + 1))
   fi
-  if ! tail -n +$((ambrel_mark + 1)) "$LOGS/Ambrel.log" | grep -qF "CUnProtocol - stop requested, Ambrel ends with 0x80004004"; then
+  if ! tail -n +$((ambrel_mark + 1)) "$LOGS/Ambrel.log" | grep -F "CUnProtocol - stop requested, Ambrel ends with 0x80004004" >/dev/null; then
     echo "FAIL: Ambrel did not log its own end on the stop word"
     FAILURES=$((FAILURES + 1))
   fi

@@ -78,7 +78,7 @@ ambrel_lines=$(tail -n +$((mark_ambrel + 1)) "$LOGS/Ambrel.log")
 # named by its path before the transaction that failed.
 failed_after=$(printf '%s\n' "$builder_lines" | sed -n "/reads '$(printf '%s' "$damaged" | sed 's/[\\&/.[*^$]/\\&/g')'/,\$p" |
                grep -m1 -E "finished with 0x8" || true)
-if ! printf '%s\n' "$builder_lines" | grep -qF -- "Builder - build into '$(winpath "$T/out")\\'"; then
+if ! grep -qF -- "Builder - build into '$(winpath "$T/out")\\'" <<<"$builder_lines"; then
   echo "FAIL: builder.log has no start line naming the output folder"
   FAILURES=$((FAILURES + 1))
 elif [ -z "$failed_after" ]; then

@@ -55,7 +55,7 @@ if run BuildsAndBurnsToARewritableDiscHoldingData; then
   # shellcheck source=../../platform/starburn/check_disc_image.sh
   source "$ORV_SOURCE/tests/platform/starburn/check_disc_image.sh"
   check_disc_image "$iso" "$T/burned" "$label" || fail "the disc image does not hold the folder"
-  xorriso -indev "$iso" -ls / 2>/dev/null | grep -q "VIDEO_TS" || fail "the image lists no VIDEO_TS"
+  xorriso -indev "$iso" -ls / 2>/dev/null | grep "VIDEO_TS" >/dev/null || fail "the image lists no VIDEO_TS"
 fi
 
 if [ "$FAILURES" -ne 0 ]; then

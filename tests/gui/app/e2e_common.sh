@@ -31,7 +31,7 @@ e2e_build() {
     fail "$flow: build"
   fi
   tr -d '\r' < "$W/$flow/build.log" | grep -E '^(opened|pictures|exit)' || true
-  tr -d '\r' < "$W/$flow/build.log" | grep -q "^opened .*, menus $menus," || fail "$flow: not built with menus $menus"
+  tr -d '\r' < "$W/$flow/build.log" | grep "^opened .*, menus $menus," >/dev/null || fail "$flow: not built with menus $menus"
   if ! "$ORV_NATIVE_BIN/dvdcheck" "$W/$flow/out" -f "$W/$flow/expect.txt" > "$W/$flow/check.log" 2>&1; then
     cat "$W/$flow/check.log"
     fail "$flow: dvdcheck"

@@ -27,7 +27,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # so (Wine cannot remove a link without following it); never a silent success.
 if [ -L "$TMP/VIDEO_TS/LINKED.VOB" ] || [ -L "$TMP/VIDEO_TS/OLD.VOB/inner" ]; then
   [ "$RC" = 1 ] || fail "a link stayed but the clearing reported success"
-  echo "$OUT" | grep -q "^shown: " || fail "no message about the link that stayed"
+  grep -q "^shown: " <<<"$OUT" || fail "no message about the link that stayed"
 fi
 rm -rf "$TMP"
 echo "folder_links: ok"

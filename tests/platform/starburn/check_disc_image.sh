@@ -12,18 +12,18 @@ check_disc_image() {
   "$check" titles "$iso" >"$tmp/image.txt" 2>"$tmp/err" || { cat "$tmp/err" >&2; echo "image unreadable" >&2; return 1; }
   diff -u "$tmp/folder.txt" "$tmp/image.txt" >&2 || { echo "titles differ" >&2; return 1; }
   "$check" files "$iso" "$folder" >"$tmp/files.txt" 2>"$tmp/err" || { cat "$tmp/err" >&2; return 1; }
-  "$check" label "$iso" 2>/dev/null | grep -qx "udf-label $label" || { echo "UDF label is not '$label'" >&2; return 1; }
+  "$check" label "$iso" 2>/dev/null | grep -x "udf-label $label" >/dev/null || { echo "UDF label is not '$label'" >&2; return 1; }
 
   local isolabel listing line
   isolabel="$(echo "$label" | tr 'a-z' 'A-Z' | sed 's/[^A-Z0-9_]/_/g')"
-  isoinfo -d -i "$iso" | grep -qx "Volume id: $isolabel" || { echo "ISO volume id is not $isolabel" >&2; return 1; }
+  isoinfo -d -i "$iso" | grep -x "Volume id: $isolabel" >/dev/null || { echo "ISO volume id is not $isolabel" >&2; return 1; }
   local listed=0
   listing="$(isoinfo -l -i "$iso" 2>&1)" || listed=$?
-  echo "$listing" | grep -Eq ' AUDIO_TS *$' ||
+  grep -Eq ' AUDIO_TS *$' <<<"$listing" ||
     { echo "$listing" >&2; echo "no AUDIO_TS in the ISO listing (isoinfo ended with $listed)" >&2; return 1; }
   while read -r file _ lba _ size; do
     line="$(echo "$listing" | grep -E " $file;1 *\$")" || { echo "$file not in the ISO listing" >&2; return 1; }
-    echo "$line" | grep -Eq "^-.* $size .*\[ *$lba 00\]" || { echo "$file: ISO record differs from UDF: $line" >&2; return 1; }
+    grep -Eq "^-.* $size .*\[ *$lba 00\]" <<<"$line" || { echo "$file: ISO record differs from UDF: $line" >&2; return 1; }
   done < <(grep ' lba ' "$tmp/files.txt")
   xorriso -indev "$iso" -find / -type f 2>/dev/null | sort >"$tmp/xorriso.txt"
   (cd "$folder" && find VIDEO_TS -type f | tr 'a-z' 'A-Z' | sed "s|^|'/|; s|\$|'|" | sort) >"$tmp/expected.txt"

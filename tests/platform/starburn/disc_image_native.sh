@@ -18,7 +18,7 @@ for name in dvd_small dvd_unpatched; do
     "$ORV_NATIVE_BIN/orv_dvdcheck" titles "$FIX/$name" >"$T/folder.txt" 2>/dev/null
     "$ORV_NATIVE_BIN/orv_dvdcheck" titles "$iso" >"$T/image.txt" 2>/dev/null
     diff -u "$T/folder.txt" "$T/image.txt" || { echo "FAIL: titles of $name" >&2; exit 1; }
-    udfinfo "$iso" | grep -qx 'udfrev=1.02' || { echo "FAIL: udfinfo $name" >&2; exit 1; }
+    udfinfo "$iso" | grep -x 'udfrev=1.02' >/dev/null || { echo "FAIL: udfinfo $name" >&2; exit 1; }
   fi
 done
 echo "disc images read back correctly"

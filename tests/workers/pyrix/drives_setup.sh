@@ -19,7 +19,7 @@ mkdir -p "$WINEPREFIX/cdrom"
 types() { "$ORV_WINE" "$ORV_TEST_BIN/drive_types.exe" | tr -d '\r'; }
 ready() {
   local t; t="$(types)"
-  for L in $LETTERS; do echo "$t" | grep -qx "$L:5" || return 1; done
+  for L in $LETTERS; do grep -qx "$L:5" <<<"$t" || return 1; done
 }
 if ! ready; then
   for L in $LETTERS; do

@@ -18,7 +18,7 @@ refused() {
   mark=$(log_size)
   echo "-- $1"
   tessel "$2" $FAIL_EXIT || return 0
-  if ! tail -c +$((mark + 1)) "$LOG" 2>/dev/null | grep -q "Tessel - detected $3 ("; then
+  if ! tail -c +$((mark + 1)) "$LOG" 2>/dev/null | grep "Tessel - detected $3 (" >/dev/null; then
     echo "FAIL: $1: no error $3 in the log"
     tail -c +$((mark + 1)) "$LOG" 2>/dev/null | tail -3
     FAILURES=$((FAILURES + 1))

@@ -22,7 +22,7 @@ tessel() {
   local out feed=()
   [ $# -ge 3 ] && feed=("$(winpath "$3")")
   out=$("$ORV_WINE" "$ORV_TEST_BIN/tessel_run.exe" "$(winpath "$ORV_BIN/Tessel.exe")" "$(winpath "$1")" "${feed[@]}" 2>&1 | tr -d '\r' || true)
-  if ! printf '%s\n' "$out" | grep -q "^exit $2\$"; then
+  if ! grep -q "^exit $2\$" <<<"$out"; then
     echo "FAIL: $1: expected exit $2, got: $out"
     FAILURES=$((FAILURES + 1))
     return 1
