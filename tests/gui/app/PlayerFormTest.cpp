@@ -194,7 +194,7 @@ TEST_F(PlayerFormTest, DragOfARunningPreviewPausesItWhileItLasts) {
   drive::Pump(500);
   EXPECT_NEAR(form->Player().GetPosition(), during, Seconds(0.05));
 
-  drive::WhilePumping([] { ReleaseMouse(); });
+  drive::WhilePumping([&] { ReleaseAt(to); });
   ASSERT_TRUE(PumpUntil([&] { return State() == CDSPlayer::kRunning; }, 2000)) << "the preview did not run on";
   EXPECT_NEAR(form->Player().GetPosition(), Asked(), Seconds(1.0));
   EXPECT_GT(Asked(), Seconds(2.4));
