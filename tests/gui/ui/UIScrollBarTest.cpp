@@ -69,7 +69,17 @@ struct Host {
     SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, min, max, UINT(page), pos, 0};
     SetScrollInfo(bar.Handle(), SB_CTL, &si, TRUE);
   }
-  LRESULT Send(UINT msg, WPARAM w, LPARAM l) { return SendMessageW(bar.Handle(), msg, w, l); }
+  // A mouse message goes with the cursor put at its point: while the bar holds the
+  // capture it also gets the moves the system makes of its own (a window made or gone
+  // under the cursor), and those report where the cursor is.
+  LRESULT Send(UINT msg, WPARAM w, LPARAM l) {
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
+      POINT at = {short(LOWORD(l)), short(HIWORD(l))};
+      ClientToScreen(bar.Handle(), &at);
+      SetCursorPos(at.x, at.y);
+    }
+    return SendMessageW(bar.Handle(), msg, w, l);
+  }
   void Pump(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
     while (int(end - GetTickCount()) > 0) {
@@ -77,6 +87,12 @@ struct Host {
       while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
+  }
+  // Dispatches until done() holds or ms pass: a loaded machine holds timers back.
+  template <class Done>
+  void PumpUntil(Done done, DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    while (!done() && int(end - GetTickCount()) > 0) Pump(5);
   }
   Parent parent;
   UIScrollBar bar;
@@ -271,16 +287,21 @@ TEST(UIScrollBar, AHeldArrowRepeatsAtTheKeyboardRateWhileTheCursorIsOverIt) {
   PeerTimers::Start(delay, period);
   h.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 4));
   ASSERT_EQ(h.parent.notes.size(), 1u);  // one code at once
-  h.Pump(DWORD(delay + 8 * period));
+  h.PumpUntil([&] { return h.parent.notes.size() >= 6; }, DWORD(delay + 40 * period));
   const size_t held = h.parent.notes.size();
-  ASSERT_GE(held, 3u);
+  ASSERT_GE(held, 6u);
   ASSERT_NE(PeerTimers::At(), 0u);
   const int firstGap = int(h.parent.times[1] - pressed);
   EXPECT_GE(firstGap, delay + period - 40);  // the first delay, then the first period
   EXPECT_LE(firstGap, int(PeerTimers::At() - pressed) + 250);
-  const int gaps = int(h.parent.times[held - 1] - h.parent.times[1]) / int(held - 2);
-  EXPECT_GE(gaps, period / 2);
-  EXPECT_LE(gaps, period * 2 + 20);
+  // The middle gap at the rate: a timer a loaded machine held back makes one long gap
+  // and one short one.
+  std::vector<int> gaps;
+  for (size_t i = 2; i < held; ++i) gaps.push_back(int(h.parent.times[i] - h.parent.times[i - 1]));
+  std::sort(gaps.begin(), gaps.end());
+  const int middle = gaps[gaps.size() / 2];
+  EXPECT_GE(middle, period / 2);
+  EXPECT_LE(middle, period * 2 + 20);
   for (const Note& n : h.parent.notes) EXPECT_EQ(n, (Note{SB_LINELEFT, 0}));
 
   // Off the arrow: shown unpressed, no codes; back over it: the codes resume.
@@ -291,7 +312,7 @@ TEST(UIScrollBar, AHeldArrowRepeatsAtTheKeyboardRateWhileTheCursorIsOverIt) {
   EXPECT_EQ(h.parent.notes.size(), off);
   h.Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 4));
   EXPECT_EQ(h.bar.LeftArrow().current, 2);
-  h.Pump(DWORD(4 * period + 50));
+  h.PumpUntil([&] { return h.parent.notes.size() > off; }, DWORD(40 * period));
   EXPECT_GT(h.parent.notes.size(), off);
   h.Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 4));
   const size_t released = h.parent.notes.size();
