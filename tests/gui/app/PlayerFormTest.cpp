@@ -186,7 +186,7 @@ TEST_F(PlayerFormTest, DragOfARunningPreviewPausesItWhileItLasts) {
 
   POINT press = On(CPlayerForm::kSeekId, 0.3), to = On(CPlayerForm::kSeekId, 0.75);
   drive::WhilePumping([&] {
-    PressAt(press);
+    drive::PressAt(press);
     drive::MoveMouse(to);
   });
   ASSERT_TRUE(PumpUntil([&] { return State() == CDSPlayer::kPaused; }, 2000)) << "the drag did not pause the preview";
@@ -194,7 +194,7 @@ TEST_F(PlayerFormTest, DragOfARunningPreviewPausesItWhileItLasts) {
   drive::Pump(500);
   EXPECT_NEAR(form->Player().GetPosition(), during, Seconds(0.05));
 
-  drive::WhilePumping([&] { ReleaseAt(to); });
+  drive::WhilePumping([&] { drive::ReleaseAt(to); });
   ASSERT_TRUE(PumpUntil([&] { return State() == CDSPlayer::kRunning; }, 2000)) << "the preview did not run on";
   EXPECT_NEAR(form->Player().GetPosition(), Asked(), Seconds(1.0));
   EXPECT_GT(Asked(), Seconds(2.4));

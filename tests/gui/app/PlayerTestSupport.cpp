@@ -20,29 +20,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
   }
 }
 
-namespace {
-
-// With its point: a window still reading X events from before the driver moved the
-// cursor may have put the cursor back where the X pointer was.
-void SendButton(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  input.mi.dx = LONG((at.x * 65536LL + 32768) / GetSystemMetrics(SM_CXSCREEN));
-  input.mi.dy = LONG((at.y * 65536LL + 32768) / GetSystemMetrics(SM_CYSCREEN));
-  SendInput(1, &input, sizeof(input));
-  Sleep(50);
-}
-
-}  // namespace
-
-void PressAt(POINT screen) {
-  drive::MoveMouse(screen);
-  SendButton(MOUSEEVENTF_LEFTDOWN, screen);
-}
-
-void ReleaseAt(POINT screen) { SendButton(MOUSEEVENTF_LEFTUP, screen); }
-
 int ScreenColours(HWND window) {
   RECT client;
   GetClientRect(window, &client);

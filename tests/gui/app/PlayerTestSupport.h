@@ -16,10 +16,6 @@ std::wstring Clip(const wchar_t* name);
 // Dispatches this thread's messages until done() holds or ms pass; done()'s last answer.
 bool PumpUntil(const std::function<bool()>& done, DWORD ms);
 
-// The left mouse button pressed at a point of the screen, and let go at another: a drag
-// in two halves, so that a test can look at the window in the middle of it.
-void PressAt(POINT screen);
-void ReleaseAt(POINT screen);
 
 // The number of distinct colours the screen shows inside the window's client area: one
 // for a plain background, hundreds for a picture.

@@ -307,6 +307,17 @@ void ClickAt(POINT screen) {
   Sleep(30);
 }
 
+void PressAt(POINT screen) {
+  MoveMouse(screen);
+  SendMouse(MOUSEEVENTF_LEFTDOWN | kAt, screen);
+  Sleep(50);
+}
+
+void ReleaseAt(POINT screen) {
+  SendMouse(MOUSEEVENTF_LEFTUP | kAt, screen);
+  Sleep(50);
+}
+
 namespace {
 
 // The cursor goes to the middle of the window first (a tooltip it left behind goes away),

@@ -130,6 +130,10 @@ bool Click(HWND window);
 bool DoubleClick(HWND window);
 void ClickAt(POINT screen);
 void DoubleClickAt(POINT screen);
+// The left button pressed at a point, and let go at another: a drag in two halves, so
+// that a test can look at the window in the middle of it.
+void PressAt(POINT screen);
+void ReleaseAt(POINT screen);
 // Presses the left button at from, moves to to in steps, releases.
 void Drag(POINT from, POINT to, int steps = 10);
 // Types text over what an edit holds, as a person does: a click into it, everything
