@@ -122,6 +122,14 @@ TEST_F(BurnMonitor, PauseAndResumeSwapTheButtonsAndHoldTheFigure) {
   drive::Pump(1500);
   EXPECT_EQ(held, Text(CBurnForm::kOperationCaption));
   EXPECT_EQ(heldAt, item.GetPosition());
+  // The pointer still rests where Pause was, on Resume: off the frame, so that Resume's
+  // tooltip does not cover the picture.
+  drive::MoveMouse(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
+  PumpUntil([] {
+    for (HWND w : drive::TopWindows(0))
+      if (_wcsicmp(drive::ClassName(w).c_str(), L"tooltips_class32") == 0) return false;
+    return true;
+  });
   drive::Settle(Frame());
   EXPECT_TRUE(drive::Screenshot(L"burn_step_paused"));
 
